@@ -1,0 +1,33 @@
+# The two commands for a new user are `make run` and `make test`; each one
+# installs what it needs first.
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build test run asan bench format
+
+all: build
+
+deps:
+	./scripts/install-dependencies
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+test: build
+	ctest --preset default
+
+run: build
+	./scripts/run-display
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	./build/bench/bench/display-bench
+
+format:
+	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

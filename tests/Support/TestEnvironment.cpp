@@ -1,0 +1,90 @@
+#include "TestEnvironment.h"
+
+#include "Gui/GuiWindow.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& sysrootFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+class FakeDeviceTree : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char name[] = "/tmp/display-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        sysrootFolder() = name;
+        setenv("DISPLAY_SYSROOT", name, 1);
+        std::string const frameBuffer = sysrootFolder() + "/fb0";
+        std::ofstream(frameBuffer, std::ios::binary) << std::string(GuiWindow::MAPPING_SIZE, '\0');
+        setenv(GuiWindow::FRAME_BUFFER_VARIABLE, frameBuffer.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(sysrootFolder(), ignored);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new FakeDeviceTree);
+
+} // namespace
+
+namespace TestEnvironment {
+
+std::string sysroot()
+{
+    return sysrootFolder();
+}
+
+std::string frameBufferPath()
+{
+    return sysrootFolder() + "/fb0";
+}
+
+std::string hostPath(std::string const& devicePath)
+{
+    return sysrootFolder() + devicePath;
+}
+
+void writeFile(std::string const& devicePath, std::string const& contents)
+{
+    fs::path const path = hostPath(devicePath);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string readFile(std::string const& devicePath)
+{
+    std::ifstream file(hostPath(devicePath), std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+std::vector<unsigned char> readFrame()
+{
+    std::ifstream file(frameBufferPath(), std::ios::binary);
+    std::vector<unsigned char> frame(GuiWindow::FRAME_SIZE);
+    file.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+    return frame;
+}
+
+} // namespace TestEnvironment

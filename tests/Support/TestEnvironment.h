@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Every test process gets a fresh fake device tree: DISPLAY_SYSROOT points at
+// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it.
+namespace TestEnvironment {
+
+std::string sysroot();
+std::string frameBufferPath();
+// The host path of a device path below the fake device tree.
+std::string hostPath(std::string const& devicePath);
+
+// Creates the file (and its folders) below the fake device tree.
+void writeFile(std::string const& devicePath, std::string const& contents);
+std::string readFile(std::string const& devicePath);
+// The packed 1024-byte frame that the window last wrote.
+std::vector<unsigned char> readFrame();
+
+} // namespace TestEnvironment
