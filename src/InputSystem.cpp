@@ -77,8 +77,8 @@ InputSystem* InputSystem::getInstance()
 InputSystem::InputSystem()
 {
     m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_inotify < 0 ||
-        inotify_add_watch(m_inotify, Platform::hostPath(INPUT_DIRECTORY).c_str(), IN_CREATE | IN_DELETE) < 0) {
+    if (m_inotify < 0 || inotify_add_watch(m_inotify, Platform::hostPath(INPUT_DIRECTORY).c_str(),
+                                           IN_CREATE | IN_DELETE) < 0) {
         std::cerr << "Cannot watch '" << INPUT_DIRECTORY << "' for input devices: " << std::strerror(errno)
                   << std::endl;
     }
@@ -252,7 +252,8 @@ void InputSystem::handleEvent(input_event const& event)
 {
     if (event.type == EV_KEY) {
         // A value of 0 is a release; 1 a press and 2 an auto-repeat.
-        if (event.value != 0 && (event.code == KEY_ENTER || event.code == BTN_LEFT || event.code == BTN_MIDDLE)) {
+        if (event.value != 0 &&
+            (event.code == KEY_ENTER || event.code == BTN_LEFT || event.code == BTN_MIDDLE)) {
             beep(PRESS_BEEP_FREQUENCY, PRESS_BEEP_DURATION);
             if (m_press_callback) {
                 m_press_callback();

@@ -103,18 +103,30 @@ TEST(InputSystemTest, TheKnobTurnsIntoStepsAndPresses)
         Log calls;
         int remainder;
     } const cases[] = {
-        {"less than a step still reports", {{EV_REL, REL_Y, 7}, {EV_REL, REL_Y, 7}, {EV_REL, REL_Y, 7}},
-         {"rotate 0", "rotate 0", "rotate 1"}, 1},
+        {"less than a step still reports",
+         {{EV_REL, REL_Y, 7}, {EV_REL, REL_Y, 7}, {EV_REL, REL_Y, 7}},
+         {"rotate 0", "rotate 0", "rotate 1"},
+         1},
         {"backwards keeps a negative remainder", {{EV_REL, REL_Y, -25}}, {"rotate -1"}, -5},
         {"several steps at once", {{EV_REL, REL_Y, 45}}, {"rotate 2"}, 5},
-        {"a wheel turns the other way, one step per unit", {{EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL, -3}},
-         {"rotate -1", "rotate 3"}, 0},
+        {"a wheel turns the other way, one step per unit",
+         {{EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL, -3}},
+         {"rotate -1", "rotate 3"},
+         0},
         {"press and release are one press", {{EV_KEY, KEY_ENTER, 1}, {EV_KEY, KEY_ENTER, 0}}, {"press"}, 0},
         {"mouse buttons press", {{EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_MIDDLE, 1}}, {"press", "press"}, 0},
-        {"an auto-repeat is another press", {{EV_KEY, KEY_ENTER, 1}, {EV_KEY, KEY_ENTER, 2}}, {"press", "press"}, 0},
+        {"an auto-repeat is another press",
+         {{EV_KEY, KEY_ENTER, 1}, {EV_KEY, KEY_ENTER, 2}},
+         {"press", "press"},
+         0},
         {"everything else is ignored",
-         {{EV_KEY, KEY_A, 1}, {EV_KEY, BTN_RIGHT, 1}, {EV_REL, REL_X, 40}, {EV_SYN, SYN_REPORT, 0}, {EV_ABS, ABS_Y, 3}},
-         {}, 0},
+         {{EV_KEY, KEY_A, 1},
+          {EV_KEY, BTN_RIGHT, 1},
+          {EV_REL, REL_X, 40},
+          {EV_SYN, SYN_REPORT, 0},
+          {EV_ABS, ABS_Y, 3}},
+         {},
+         0},
     };
     for (auto const& c : cases) {
         // Start each case without a remainder.

@@ -50,7 +50,8 @@ bool exists(std::string const& devicePath)
 std::string findFontFile(std::string const& path)
 {
     std::string const gz = ".gz";
-    if (!exists(path) && path.size() > gz.size() && path.compare(path.size() - gz.size(), gz.size(), gz) == 0) {
+    if (!exists(path) && path.size() > gz.size() &&
+        path.compare(path.size() - gz.size(), gz.size(), gz) == 0) {
         std::string const uncompressed = path.substr(0, path.size() - gz.size());
         if (exists(uncompressed)) {
             return uncompressed;

@@ -78,7 +78,8 @@ GuiImage::GuiImage(int width, int height, unsigned char fill)
 {
     reshape(width, height);
     if (m_buffer) {
-        std::memset(m_buffer.get(), fill, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+        std::memset(m_buffer.get(), fill,
+                    static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
     }
 }
 
@@ -95,7 +96,8 @@ void GuiImage::reshape(int width, int height)
     m_height = std::max(height, 0);
     m_buffer.reset();
     if (m_width > 0 && m_height > 0) {
-        m_buffer.reset(new unsigned char[static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)]);
+        m_buffer.reset(
+            new unsigned char[static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)]);
     }
 }
 

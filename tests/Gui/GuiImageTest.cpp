@@ -98,7 +98,9 @@ TEST(GuiImageTest, TakesTheFirstChannelOfEveryEightBitKind)
 TEST(GuiImageTest, UnreadableFilesLeaveOneTransparentPixelAndSayWhy)
 {
     std::string const good = PngFile::encode(PngFile::greyRow({200, 200, 200, 200}));
+    // Four 16-bit pixels.
     PngFile::Picture deep = PngFile::greyRow({0, 0, 0, 0, 0, 0, 0, 0});
+    deep.width = 4;
     deep.bitDepth = 16;
     PngFile::Picture bits = PngFile::greyRow({0xA5});
     bits.width = 8;
@@ -182,8 +184,9 @@ TEST(GuiImageTest, DrawingIsClippedToTheRegionAndTheDisplay)
             lit.push_back(std::to_string(i % WIDTH) + "," + std::to_string(i / WIDTH));
         }
     }
-    std::vector<std::string> const expected{"0,0", "1,0", "0,1", "1,1", "10,10", "11,10", "10,11",
-                                            "11,11", "10,12", "11,12", "126,62", "127,62", "126,63", "127,63"};
+    std::vector<std::string> const expected{"0,0",    "1,0",    "0,1",    "1,1",   "10,10",
+                                            "11,10",  "10,11",  "11,11",  "10,12", "11,12",
+                                            "126,62", "127,62", "126,63", "127,63"};
     EXPECT_EQ(lit, expected);
 }
 

@@ -31,8 +31,9 @@ void registerFonts()
 std::vector<unsigned char> pixelsOf(GuiImage const& image)
 {
     unsigned char const* buffer = image.getBuffer();
-    return buffer == nullptr ? std::vector<unsigned char>()
-                             : std::vector<unsigned char>(buffer, buffer + image.getWidth() * image.getHeight());
+    return buffer == nullptr
+               ? std::vector<unsigned char>()
+               : std::vector<unsigned char>(buffer, buffer + image.getWidth() * image.getHeight());
 }
 
 // The image as text art, '#' for ink.
@@ -133,7 +134,8 @@ TEST(GuiTextImageTest, TextInTheFrameIsTheFontsOwnPixels)
     class TextWidget : public GuiWidget
     {
     public:
-        TextWidget(GuiScreen* screen, std::shared_ptr<GuiTextImage> image_) : GuiWidget(screen), image(image_) {}
+        TextWidget(GuiScreen* screen, std::shared_ptr<GuiTextImage> image_) : GuiWidget(screen), image(image_)
+        {}
         void draw() override { GuiWindow::getInstance()->drawImage(3, 2, image, 255); }
 
     private:
@@ -145,7 +147,9 @@ TEST(GuiTextImageTest, TextInTheFrameIsTheFontsOwnPixels)
     GuiWindow::getInstance()->update();
 
     std::vector<unsigned char> const frame = TestEnvironment::readFrame();
-    auto lit = [&frame](int x, int y) { return (frame[static_cast<std::size_t>(y * 16 + x / 8)] >> (x % 8)) & 1; };
+    auto lit = [&frame](int x, int y) {
+        return (frame[static_cast<std::size_t>(y * 16 + x / 8)] >> (x % 8)) & 1;
+    };
     std::vector<std::string> shown;
     for (int y = 0; y < 14; ++y) {
         std::string row;
@@ -155,20 +159,11 @@ TEST(GuiTextImageTest, TextInTheFrameIsTheFontsOwnPixels)
         shown.push_back(row);
     }
     std::vector<std::string> const expected{
-        "........................",
-        "........................",
-        "........................",
-        "...#...#...#.....#......",
-        "...#...#.........#......",
-        "...#...#..##.....#......",
-        "...#####...#.....#......",
-        "...#...#...#.....#......",
-        "...#...#...#............",
-        "...#...#..###....#......",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
+        "........................", "........................", "........................",
+        "...#...#...#.....#......", "...#...#.........#......", "...#...#..##.....#......",
+        "...#####...#.....#......", "...#...#...#.....#......", "...#...#...#............",
+        "...#...#..###....#......", "........................", "........................",
+        "........................", "........................",
     };
     EXPECT_EQ(shown, expected);
 }

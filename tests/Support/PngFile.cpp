@@ -54,7 +54,8 @@ std::string encode(Picture const& picture)
     Writing writing;
     std::size_t const rowBytes = picture.samples.size() / static_cast<std::size_t>(picture.height);
     for (int row = 0; row < picture.height; ++row) {
-        writing.rows.push_back(const_cast<png_bytep>(picture.samples.data()) + static_cast<std::size_t>(row) * rowBytes);
+        writing.rows.push_back(const_cast<png_bytep>(picture.samples.data()) +
+                               static_cast<std::size_t>(row) * rowBytes);
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

@@ -70,7 +70,8 @@ TEST(GuiImageSequencerTest, EachPictureStaysTwentyFiveFrames)
         {"a repeated name holds the picture", {"a", "a", "b"}, false, 60, {"a x 49", "b x 11"}},
     };
     for (auto const& c : cases) {
-        auto* sequencer = new GuiImageSequencer(&screen, Rectangle(0, 0, 10, 10), PICTURES, c.sequence, c.looping);
+        auto* sequencer =
+            new GuiImageSequencer(&screen, Rectangle(0, 0, 10, 10), PICTURES, c.sequence, c.looping);
         EXPECT_EQ(play(*sequencer, c.frames), c.seen) << c.name;
     }
 }
@@ -81,7 +82,8 @@ TEST(GuiImageSequencerTest, DrawsTheCurrentPictureInItsArea)
     GuiWindow* window = GuiWindow::getInstance();
     auto* screen = new GuiScreen(window->getInitialScreen());
     // The area cuts the pictures after their second pixel.
-    auto* sequencer = new GuiImageSequencer(screen, Rectangle(20, 30, 2, 5), PICTURES, {"c", "b", "a"}, false);
+    auto* sequencer =
+        new GuiImageSequencer(screen, Rectangle(20, 30, 2, 5), PICTURES, {"c", "b", "a"}, false);
     screen->show();
     auto litColumns = [window] {
         std::string columns;
@@ -109,12 +111,13 @@ TEST(GuiImageSequencerTest, PicturesThatCannotBeLoadedOrAreNotListedDrawNothing)
     GuiWindow* window = GuiWindow::getInstance();
     auto* screen = new GuiScreen(window->getInitialScreen());
     testing::internal::CaptureStderr();
-    auto* sequencer = new GuiImageSequencer(screen, Rectangle(0, 0, 128, 64),
-                                            {{"a", "anim/a.png"}, {"gone", "anim/missing.png"}},
-                                            {"unlisted", "a"}, false);
+    auto* sequencer =
+        new GuiImageSequencer(screen, Rectangle(0, 0, 128, 64),
+                              {{"a", "anim/a.png"}, {"gone", "anim/missing.png"}}, {"unlisted", "a"}, false);
     std::string const errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("Failed to open '/usr/share/morvik/display/resources/anim/missing.png' for reading"),
-              std::string::npos)
+    EXPECT_NE(
+        errors.find("Failed to open '/usr/share/morvik/display/resources/anim/missing.png' for reading"),
+        std::string::npos)
         << errors;
     screen->show();
     window->update();
