@@ -12,16 +12,15 @@ namespace {
 
 std::string const MISC = GuiFontFactory::FONT_DIRECTORY;
 
-// The glyph as text art, '#' for ink.
-std::vector<std::string> art(GuiGlyph const& glyph)
+// The glyph as text art, one line per row after a first line break, '#' for ink.
+std::string art(GuiGlyph const& glyph)
 {
-    std::vector<std::string> rows;
+    std::string rows = "\n";
     for (int y = 0; y < glyph.getHeight(); ++y) {
-        std::string row;
         for (int x = 0; x < glyph.getWidth(); ++x) {
-            row += glyph.getBuffer()[y * glyph.getWidth() + x] == 255 ? '#' : '.';
+            rows += glyph.getBuffer()[y * glyph.getWidth() + x] == 255 ? '#' : '.';
         }
-        rows.push_back(row);
+        rows += '\n';
     }
     return rows;
 }
@@ -114,18 +113,56 @@ TEST(GuiFontTest, GlyphsOfTheSixByTenFont)
     struct Case
     {
         char32_t codePoint;
-        std::vector<std::string> rows;
+        char const* rows;
     } const cases[] = {
-        {U'A',
-         {"......", "..#...", ".#.#..", "#...#.", "#...#.", "#####.", "#...#.", "#...#.", "......",
-          "......"}},
-        {U'g',
-         {"......", "......", "......", ".####.", "#...#.", "#...#.", ".####.", "....#.", "#...#.",
-          ".###.."}},
-        {U'é',
-         {"...#..", "..#...", "......", ".###..", "#...#.", "#####.", "#.....", ".###..", "......",
-          "......"}},
-        {U' ', std::vector<std::string>(10, "......")},
+        {U'A', R"(
+......
+..#...
+.#.#..
+#...#.
+#...#.
+#####.
+#...#.
+#...#.
+......
+......
+)"},
+        {U'g', R"(
+......
+......
+......
+.####.
+#...#.
+#...#.
+.####.
+....#.
+#...#.
+.###..
+)"},
+        {U'é', R"(
+...#..
+..#...
+......
+.###..
+#...#.
+#####.
+#.....
+.###..
+......
+......
+)"},
+        {U' ', R"(
+......
+......
+......
+......
+......
+......
+......
+......
+......
+......
+)"},
     };
     for (auto const& c : cases) {
         GuiGlyph const* glyph = font.getGlyph(static_cast<unsigned int>(c.codePoint));
