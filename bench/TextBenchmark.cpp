@@ -25,6 +25,7 @@ void registerFonts()
         fs::path const link = fs::path(SYSROOT) / "usr/share/fonts/X11/misc";
         std::error_code ignored;
         fs::create_directories(link.parent_path(), ignored);
+        fs::create_directories(fs::path(SYSROOT) / "dev/input", ignored);
         if (!fs::exists(link)) {
             fs::create_directory_symlink("/usr/share/fonts/X11/misc", link, ignored);
         }

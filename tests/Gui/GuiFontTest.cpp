@@ -4,7 +4,6 @@
 #include "Support/TestEnvironment.h"
 
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
