@@ -1,4 +1,6 @@
+#include "Gui/GuiFontFactory.h"
 #include "Gui/GuiWindow.h"
+#include "InputSystem.h"
 #include "MainLoop.h"
 
 #include <cstdio>
@@ -6,8 +8,13 @@
 int main()
 {
     GuiWindow* window = GuiWindow::getInstance();
+    GuiFontFactory::registerFonts();
     std::fflush(stdout);
 
-    MainLoop loop([window] { window->update(); });
+    InputSystem* input = InputSystem::getInstance();
+    MainLoop loop([window, input] {
+        input->update();
+        window->update();
+    });
     loop.run();
 }

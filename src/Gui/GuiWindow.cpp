@@ -1,6 +1,8 @@
 #include "GuiWindow.h"
 
-#include "GuiScreen.h"
+#include "Gui/GuiImage.h"
+#include "Gui/GuiScreen.h"
+#include "InputSystem.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -41,6 +43,9 @@ GuiWindow::GuiWindow() : m_root_screen(std::make_unique<GuiScreen>())
     m_root_screen->show();
     clear();
     openFrameBuffer();
+    InputSystem* input = InputSystem::getInstance();
+    input->attachRotateEvent([this](int steps) { handleRotate(steps); });
+    input->attachPressEvent([this] { handlePress(); });
 }
 
 void GuiWindow::openFrameBuffer()
@@ -255,6 +260,43 @@ void GuiWindow::drawLine(int x0, int y0, int x1, int y1, unsigned char colour)
 void GuiWindow::drawLine(Point const& from, Point const& to, unsigned char colour)
 {
     drawLine(from.x, from.y, to.x, to.y, colour);
+}
+
+void GuiWindow::drawImage(int x, int y, std::shared_ptr<GuiImage> const& image, unsigned char colour)
+{
+    if (image) {
+        drawImage(x, y, *image, colour);
+    }
+}
+
+void GuiWindow::drawImage(Point const& point, std::shared_ptr<GuiImage> const& image, unsigned char colour)
+{
+    drawImage(point.x, point.y, image, colour);
+}
+
+void GuiWindow::drawImage(int x, int y, GuiImage const& image, unsigned char colour)
+{
+    unsigned char const* pixels = image.getBuffer();
+    if (pixels == nullptr) {
+        return;
+    }
+    // Only the part inside the clip can change anything.
+    int const firstColumn = std::max(0, m_clip.x - x);
+    int const endColumn = std::min(image.getWidth(), m_clip.x + m_clip.w - x);
+    int const firstRow = std::max(0, m_clip.y - y);
+    int const endRow = std::min(image.getHeight(), m_clip.y + m_clip.h - y);
+    for (int row = firstRow; row < endRow; ++row) {
+        unsigned char const* source = pixels + row * image.getWidth();
+        std::size_t const rowStart = static_cast<std::size_t>((y + row) * ThemeConstants::DISPLAY_WIDTH);
+        for (int column = firstColumn; column < endColumn; ++column) {
+            unsigned char const value = source[column];
+            if (value > 128) {
+                m_canvas[rowStart + static_cast<std::size_t>(x + column)] = colour;
+            } else if (value > 0) {
+                m_canvas[rowStart + static_cast<std::size_t>(x + column)] = 0;
+            }
+        }
+    }
 }
 
 void GuiWindow::clear()

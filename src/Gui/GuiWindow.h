@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class GuiImage;
 class GuiScreen;
 
 // The display: the root of the screen tree, a canvas of one byte per pixel
@@ -55,6 +56,12 @@ public:
     void drawFilledRect(Rectangle const& rectangle, unsigned char colour);
     void drawLine(int x0, int y0, int x1, int y1, unsigned char colour);
     void drawLine(Point const& from, Point const& to, unsigned char colour);
+    // Draws an image with its top-left corner at (x, y): pixels above 128
+    // take the colour, pixels 1..128 paint dark and 0 leaves the canvas as it
+    // was. A null image draws nothing.
+    void drawImage(int x, int y, std::shared_ptr<GuiImage> const& image, unsigned char colour);
+    void drawImage(Point const& point, std::shared_ptr<GuiImage> const& image, unsigned char colour);
+    void drawImage(int x, int y, GuiImage const& image, unsigned char colour);
     void clear();
 
     // Replaces (does not intersect) the clipping region until popClip().

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "Gui/GuiFontFactory.h"
+#include "Gui/GuiImage.h"
 #include "Gui/GuiWindow.h"
 
 #include <cstdlib>
@@ -33,6 +35,7 @@ public:
         std::string const frameBuffer = sysrootFolder() + "/fb0";
         std::ofstream(frameBuffer, std::ios::binary) << std::string(GuiWindow::MAPPING_SIZE, '\0');
         setenv(GuiWindow::FRAME_BUFFER_VARIABLE, frameBuffer.c_str(), 1);
+        fs::create_directories(sysrootFolder() + "/dev/input");
     }
 
     void TearDown() override
@@ -44,6 +47,19 @@ public:
 
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new FakeDeviceTree);
+
+// Makes the device path a link to a folder of the host.
+void linkIntoTree(std::string const& devicePath, std::string const& hostFolder)
+{
+    std::string path = sysrootFolder() + devicePath;
+    while (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    fs::create_directories(fs::path(path).parent_path());
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::create_directory_symlink(hostFolder, path);
+}
 
 } // namespace
 
@@ -85,6 +101,16 @@ std::vector<unsigned char> readFrame()
     std::vector<unsigned char> frame(GuiWindow::FRAME_SIZE);
     file.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
     return frame;
+}
+
+void installFonts()
+{
+    linkIntoTree(GuiFontFactory::FONT_DIRECTORY, "/usr/share/fonts/X11/misc");
+}
+
+void installResources()
+{
+    linkIntoTree(GuiImage::RESOURCE_DIRECTORY, DISPLAY_RESOURCE_BUILD_DIR);
 }
 
 } // namespace TestEnvironment

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Every test process gets a fresh fake device tree: DISPLAY_SYSROOT points at
-// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it.
+// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it. The
+// tree has an empty /dev/input.
 namespace TestEnvironment {
 
 std::string sysroot();
@@ -18,5 +19,10 @@ void writeFile(std::string const& devicePath, std::string const& contents);
 std::string readFile(std::string const& devicePath);
 // The packed 1024-byte frame that the window last wrote.
 std::vector<unsigned char> readFrame();
+
+// Puts the host's X11 misc fonts (the program's fonts) into the fake tree.
+void installFonts();
+// Puts the pictures that the build drew from resources/ into the fake tree.
+void installResources();
 
 } // namespace TestEnvironment
