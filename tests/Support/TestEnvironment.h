@@ -5,7 +5,8 @@
 #include <vector>
 
 // Every test process gets a fresh fake device tree: DISPLAY_SYSROOT points at
-// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it.
+// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it, and
+// DBUS_SYSTEM_BUS_ADDRESS at a socket that does not exist.
 namespace TestEnvironment {
 
 std::string sysroot();
