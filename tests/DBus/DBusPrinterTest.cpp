@@ -227,6 +227,13 @@ TEST(DBusPrinterTest, ProcedureSignalsKeepTheActiveListAndReachOnlyTheirKeysCall
          true,
          "LATE"},
         {"wrong types", "onProcedureStart", "ii", "[1, 2]", {}, true, "LATE"},
+        {"extra arguments are ignored",
+         "onProcedureNextStep",
+         "ssis",
+         "['PRINT', 'EXTRA', 5, 'x']",
+         {"PRINT next EXTRA"},
+         true,
+         "EXTRA"},
     };
     for (auto const& c : cases) {
         log.lines.clear();

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +35,15 @@ MockService::MockService(std::vector<std::string> const& busNames)
     std::vector<std::string> arguments{"/usr/bin/python3", "-B", script};
     arguments.insert(arguments.end(), busNames.begin(), busNames.end());
 
+    pid_t const parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
+        // It also ends when its standard input closes; this covers a test
+        // process that is killed outright.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
         dup2(commands[0], STDIN_FILENO);
         dup2(answers[1], STDOUT_FILENO);
         std::vector<char*> argv;

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,8 +68,14 @@ PrivateBus::PrivateBus()
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot create a pipe for the private bus");
     }
+    pid_t const parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
+        // A test process that is killed must not leave its bus behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
         // The address goes to fd 3; the daemon's complaints to its log.
         dup2(pipeFds[1], 3);
         fcntl(3, F_SETFD, 0);

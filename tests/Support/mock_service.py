@@ -137,14 +137,9 @@ def clear_calls():
     calls.clear()
 
 
-def release(name):
-    """The service leaves the bus in an orderly way."""
-    bus.release_name(name)
-
-
 helpers = {
     'dbus': dbus, 'say': say, 'obj': obj, 'method': method, 'properties': properties, 'emit': emit,
-    'show_calls': show_calls, 'clear_calls': clear_calls, 'release': release, 'objects': objects,
+    'show_calls': show_calls, 'clear_calls': clear_calls, 'objects': objects,
 }
 pending = b''
 
