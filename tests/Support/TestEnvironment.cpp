@@ -36,6 +36,10 @@ public:
         std::ofstream(frameBuffer, std::ios::binary) << std::string(GuiWindow::MAPPING_SIZE, '\0');
         setenv(GuiWindow::FRAME_BUFFER_VARIABLE, frameBuffer.c_str(), 1);
         fs::create_directories(sysrootFolder() + "/dev/input");
+        // No test may reach the machine's own system bus: without a private
+        // bus (tests/Support/PrivateBus.h) the program finds none at all.
+        std::string const noBus = "unix:path=" + sysrootFolder() + "/no-system-bus";
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str(), 1);
     }
 
     void TearDown() override

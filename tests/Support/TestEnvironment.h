@@ -5,8 +5,9 @@
 #include <vector>
 
 // Every test process gets a fresh fake device tree: DISPLAY_SYSROOT points at
-// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it. The
-// tree has an empty /dev/input.
+// a temporary folder and FRAME_BUFFER_DEVICE at an 8192-byte file in it, and
+// DBUS_SYSTEM_BUS_ADDRESS at a socket that does not exist. The tree has an
+// empty /dev/input.
 namespace TestEnvironment {
 
 std::string sysroot();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "NoCopy.h"
+
+#include <string>
+#include <vector>
+
+#include <dbus/dbus.h>
+
+namespace DBus {
+
+class Proxy;
+
+// The program's one connection to the system bus. Signals are read only in
+// update(), which the main loop calls once per frame; method calls block
+// until their reply arrives (see Call). When the bus cannot be reached the
+// connection stays null, and every call, subscription and update() does
+// nothing and gives its neutral value.
+class Bus : private NoCopy
+{
+public:
+    static Bus* getInstance();
+
+    // Reads and writes the connection without waiting and delivers every
+    // queued signal to the proxies whose path and interface match it.
+    void update();
+
+    // Null when the bus could not be reached.
+    DBusConnection* getConnection() const { return m_connection; }
+
+    void addProxy(Proxy* proxy);
+    void removeProxy(Proxy* proxy);
+
+    // Match rules are sent without waiting for the answer; a refused rule
+    // only means that its signals never arrive.
+    void addMatch(std::string const& rule);
+    void removeMatch(std::string const& rule);
+
+private:
+    Bus();
+    ~Bus();
+    void dispatchSignal(DBusMessage* message);
+
+    DBusConnection* m_connection = nullptr;
+    std::vector<Proxy*> m_proxies;
+};
+
+} // namespace DBus
