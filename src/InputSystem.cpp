@@ -1,5 +1,6 @@
 #include "InputSystem.h"
 
+#include "DBus/DBusBeep.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -95,9 +96,9 @@ void InputSystem::attachPressEvent(std::function<void()> callback)
     m_press_callback = std::move(callback);
 }
 
-void InputSystem::beep(int, int)
+void InputSystem::beep(int frequency, int duration)
 {
-    // The beeper service is not linked in yet; a press stays silent.
+    DBusBeep::getInstance()->beep(frequency, duration);
 }
 
 void InputSystem::update()

@@ -1,7 +1,10 @@
 #include "InputSystem.h"
 
+#include "DBus/DBusBeep.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
+#include "Support/MockService.h"
+#include "Support/PrivateBus.h"
 #include "Support/TestEnvironment.h"
 
 #include <cstring>
@@ -292,6 +295,20 @@ TEST(InputSystemTest, TheWindowHandsTheKnobToTheScreenInFront)
     knob.send({{EV_REL, REL_Y, 40}, {EV_KEY, KEY_ENTER, 1}, {EV_KEY, KEY_ENTER, 0}});
     InputSystem::getInstance()->update();
     EXPECT_EQ(log, (Log{"rotate 2", "click"}));
+}
+
+TEST(InputSystemTest, EveryPressBeepsThroughTheBeeper)
+{
+    PrivateBus bus;
+    MockService beeper(DBusBeep::SERVICE);
+    beeper.addMethod(DBusBeep::PATH, "beep", "uu", "");
+    FakeDevice knob("event0");
+    InputSystem* input = InputSystem::getInstance();
+    knob.send({{EV_KEY, KEY_ENTER, 1}, {EV_KEY, KEY_ENTER, 2}, {EV_KEY, KEY_ENTER, 0}, {EV_REL, REL_Y, 20}});
+    input->update();
+    EXPECT_EQ(beeper.calls(),
+              (std::vector<std::string>{"beep(uint32 440, uint32 25)", "beep(uint32 440, uint32 25)"}))
+        << "a press and an auto-repeat beep, without callbacks too; a release and a turn do not";
 }
 
 } // namespace

@@ -112,6 +112,8 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProcedures)
     EXPECT_EQ(services.fullCalls(),
               (std::vector<std::string>{"/nl/orvane/system nl.orvane getLanguage()",
                                         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+                                        // The font table follows the language too.
+                                        "/nl/orvane/system nl.orvane getLanguage()",
                                         "/nl/orvane/printer nl.orvane getProperties()",
                                         "/nl/orvane/printer nl.orvane getActiveProcedures()"}));
     EXPECT_FALSE(program.waitForExit(100ms).has_value());

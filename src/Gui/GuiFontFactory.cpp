@@ -1,5 +1,6 @@
 #include "Gui/GuiFontFactory.h"
 
+#include "DBus/DBusSystem.h"
 #include "Gui/GuiFont.h"
 #include "Platform.h"
 
@@ -83,9 +84,7 @@ GuiFontFactory::FontPaths const& GuiFontFactory::getFontPaths()
 
 std::string GuiFontFactory::getStartupLanguage()
 {
-    // The printer's configured language, from the system service; empty (the
-    // default table) while that service is not linked in.
-    return std::string();
+    return DBusSystem::getInstance()->getLanguage();
 }
 
 void GuiFontFactory::registerFonts()

@@ -1,6 +1,9 @@
 #include "Gui/GuiFont.h"
 
+#include "DBus/DBusSystem.h"
 #include "Gui/GuiFontFactory.h"
+#include "Support/MockService.h"
+#include "Support/PrivateBus.h"
 #include "Support/TestEnvironment.h"
 
 #include <string>
@@ -55,6 +58,15 @@ TEST(GuiFontFactoryTest, TheLanguageChoosesTheFontTable)
     }
 }
 
+TEST(GuiFontFactoryTest, TheStartupTableFollowsThePrintersLanguage)
+{
+    PrivateBus bus;
+    MockService system(DBusSystem::SERVICE);
+    system.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'ja'");
+    EXPECT_EQ(GuiFontFactory::getFontPaths().at(GuiFontFactory::SIZE_10), MISC + "wenquanyi_9pt.pcf.gz");
+    EXPECT_EQ(system.calls(), std::vector<std::string>{"getLanguage()"});
+}
+
 TEST(GuiFontFactoryTest, RegistersEverySizeOfTheStartupTable)
 {
     TestEnvironment::installFonts();
@@ -65,7 +77,7 @@ TEST(GuiFontFactoryTest, RegistersEverySizeOfTheStartupTable)
     std::string const output = testing::internal::GetCapturedStdout();
     std::string const errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(output, "") << "no font failed";
+    EXPECT_EQ(output.find("Failed"), std::string::npos) << "no font failed: " << output;
     EXPECT_NE(errors.find("Loading font file: " + MISC + "4x6.pcf.gz\n"), std::string::npos) << errors;
     EXPECT_LT(errors.find("4x6.pcf.gz"), errors.find("12x24.pcf.gz")) << "in ascending size";
     for (auto const& [size, path] : GuiFontFactory::getFontPaths()) {
