@@ -108,5 +108,8 @@ class Control:
     def set_time_scale(self, scale):
         return self.request("PUT", "/clock", {"scale": scale})
 
+    def set_level_data_known(self, known):
+        return self.request("PUT", "/machine", {"level_data_known": known})
+
     def state(self):
         return self.request("GET", "/state")

@@ -33,6 +33,7 @@ ENDPOINTS = [
     "POST /firmware {check, version, update, update_completed}",
     "GET /calls?member=&path=&status=&since=", "DELETE /calls",
     "PUT /clock {scale}",
+    "PUT /machine {level_data_known}",
 ]
 
 
@@ -293,6 +294,12 @@ def build(sim):
             raise BadRequest("scale must lie above 0 and at most 1000")
         sim.clock.set_scale(scale)
         return web.json_response({"scale": sim.clock.scale})
+
+    @routes.put("/machine")
+    async def machine(request):
+        known = field(await body_of(request), "level_data_known", bool)
+        sim.model.level_data_known = known
+        return web.json_response({"level_data_known": known})
 
     app = web.Application(middlewares=[json_errors])
     app.add_routes(routes)

@@ -142,7 +142,9 @@ class Model:
             "buildplate_type": "glass",
             "buildplate_types": ["glass", "aluminum"],
         }, writable={"pre_tune_target_temperature": "number", "tune_offset_temperature": "number",
-                     "buildplate_type": "text"}))
+                     "buildplate_type": "text"},
+            on_set={"pre_tune_target_temperature": lambda value: self.refresh_targets(),
+                    "tune_offset_temperature": lambda value: self.refresh_targets()}))
         self.head_object = server.add(PropertyObject(server, "/nl/orvane/printer/head/0", {
             "cooling_fan_speed": 0.0,
         }, writable={"cooling_fan_speed": "number"}))
@@ -163,6 +165,8 @@ class Model:
                              "is_primed": "number", "enable_flow_errors": "number",
                              "ignore_flow_errors_until": "number"},
                 on_set={"is_present": lambda value, slot=slot: self._presence_set(slot, value),
+                        "pre_tune_target_temperature": lambda value: self.refresh_targets(),
+                        "tune_offset_temperature": lambda value: self.refresh_targets(),
                         "material_guid": lambda value, slot=slot: setattr(slot, "material_guid", value)})))
 
     # Objects by the names that the control interface uses.
@@ -181,10 +185,20 @@ class Model:
     def set_slot_temperature(self, index, temperature):
         self.slot_objects[index].update("pre_tune_target_temperature", float(temperature))
         self.slot_objects[index].update("tune_offset_temperature", 0.0)
+        self.refresh_targets()
 
     def set_bed_temperature(self, temperature):
         self.bed_object.update("pre_tune_target_temperature", float(temperature))
         self.bed_object.update("tune_offset_temperature", 0.0)
+        self.refresh_targets()
+
+    def refresh_targets(self):
+        """The heaters' targets (and their properties) after a setting changed."""
+        for index, slot in enumerate(self.slots):
+            slot.heater.target = self.slot_target(index) if slot.cartridge else 0.0
+            self.slot_objects[index].update("target_temperature", round(slot.heater.target, 1))
+        self.bed.target = self.bed_target()
+        self.bed_object.update("target_temperature", round(self.bed.target, 1))
 
     def bed_target(self):
         base = self.bed_object.get("pre_tune_target_temperature")
@@ -240,16 +254,12 @@ class Model:
     # The passing of time.
     def tick(self, seconds):
         fan = self.head_object.get("cooling_fan_speed")
+        self.refresh_targets()
         for index, slot in enumerate(self.slots):
-            slot.heater.target = self.slot_target(index) if slot.cartridge else 0.0
             slot.heater.cooling_offset = fan * 0.015
             slot.heater.step(seconds)
-            slot_object = self.slot_objects[index]
-            slot_object.update("target_temperature", round(slot.heater.target, 1))
-            slot_object.update("current_temperature", round(slot.heater.temperature, 1))
-        self.bed.target = self.bed_target()
+            self.slot_objects[index].update("current_temperature", round(slot.heater.temperature, 1))
         self.bed.step(seconds)
-        self.bed_object.update("target_temperature", round(self.bed.target, 1))
         self.bed_object.update("current_temperature", round(self.bed.temperature, 1))
         if self.job is not None and self.job.get("running") and self.printer.get("job_state") == "printing":
             speed = max(self.printer.get("movement_speed_modifier"), 1.0) / 100.0
