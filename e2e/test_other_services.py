@@ -218,13 +218,15 @@ def test_web_messages_show_and_clear(printer):
     assert [call["status"] for call in printer.calls(member="dismissMessage")] == ["ok", "refused"]
     printer.control.send_message("Second", "OK")
     printer.control.clear_message()
-    assert len(printer.bus.signals_since(mark, "onClearMessageFromUser")) == 2
+    printer.wait_until(lambda: len(printer.bus.signals_since(mark, "onClearMessageFromUser")) == 2, 5,
+                       "the second clear")
 
 
 def test_access_requests_are_answered_once(printer):
     mark = printer.bus.mark()
     first = printer.control.request_access("Pelora", "ada")
     second = printer.control.request_access("Slicer", "bob")
+    printer.bus.wait_for_signal("onNewAuthorizationRequest", mark, where=lambda body: body[2] == second)
     signals = [signal[4] for signal in printer.bus.signals_since(mark, "onNewAuthorizationRequest")]
     assert signals == [["Pelora", "ada", first], ["Slicer", "bob", second]]
     printer.bus.call(*AUTH, "allowAuthorizationRequest", "s", [second])

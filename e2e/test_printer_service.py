@@ -176,7 +176,7 @@ def test_a_print_runs_through_preparation_printing_and_clean_up(printer):
     wait_for_step(printer, "PRINT", "WAIT_FOR_CLEANUP", timeout=15)
     assert printer_call(printer, "messageProcedure", "ss", ["PRINT", "ABORT"]) is False
     assert printer_call(printer, "messageProcedure", "ss", ["PRINT", "PRINTER_CLEANED"]) is True
-    printer.bus.wait_for_signal("onProcedureFinished", mark, where=lambda body: body == ["PRINT"])
+    printer.bus.wait_for_signal("propertyChanged", mark, PRINTER[1], where=lambda body: body == ["state", "idle"])
 
     assert steps_of(printer, mark, "PRINT") == ["RUN_PRE_PRINT_SETUP", "PRINTING", "RUN_POST_PRINT",
                                                 "WAIT_FOR_CLEANUP"]
@@ -216,7 +216,8 @@ def test_pause_and_resume_follow_the_job_state(printer):
     paused = printer_call(printer, "getProcedureMetaData", "s", ["PRINT"])["progress"]
     assert printer_call(printer, "startProcedure", "sa{sv}", ["PAUSE_PRINT", {}]) is False
     assert printer_call(printer, "startProcedure", "sa{sv}", ["RESUME_PRINT", {}]) is True
-    printer.bus.wait_for_signal("onProcedureFinished", mark, where=lambda body: body == ["RESUME_PRINT"], timeout=15)
+    printer.bus.wait_for_signal("propertyChanged", mark, PRINTER[1],
+                                where=lambda body: body == ["job_state", "printing"], timeout=15)
     job_states = [body[1] for *_, body in printer.bus.signals_since(mark, "propertyChanged", "/nl/orvane/printer")
                   if body[0] == "job_state"]
     assert job_states == ["pausing", "paused", "resuming", "printing"]
