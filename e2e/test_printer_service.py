@@ -160,6 +160,12 @@ def steps_of(printer, mark, key):
             if member in ("onProcedureStart", "onProcedureNextStep") and body[0] == key]
 
 
+def start_print(printer, url=CUBE):
+    """Starts a print with time running fast enough to heat up in a moment."""
+    printer.control.set_time_scale(250)
+    return printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=url, origin="USB")])
+
+
 def wait_for_step(printer, key, step, timeout=10):
     return wait_until(lambda: [key, step] in printer_call(printer, "getActiveProcedures"), timeout,
                       f"{key} reaching {step}")
@@ -167,7 +173,7 @@ def wait_for_step(printer, key, step, timeout=10):
 
 def test_a_print_runs_through_preparation_printing_and_clean_up(printer):
     mark = printer.bus.mark()
-    assert printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=CUBE, origin="USB")]) is True
+    assert start_print(printer) is True
     assert printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=CUBE)]) is False
     wait_for_step(printer, "PRINT", "PRINTING", timeout=15)
     metadata = printer_call(printer, "getProcedureMetaData", "s", ["PRINT"])
@@ -194,8 +200,9 @@ def test_a_print_runs_through_preparation_printing_and_clean_up(printer):
 
 
 def test_print_progress_advances_and_time_remaining_falls(printer):
-    printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=CUBE, origin="USB")])
+    start_print(printer)
     wait_for_step(printer, "PRINT", "PRINTING", timeout=15)
+    printer.control.set_time_scale(50)
     first = printer_call(printer, "getProcedureMetaData", "s", ["PRINT"])
     later = wait_until(lambda: (lambda data: data["progress"] > first["progress"] + 0.01 and data)(
         printer_call(printer, "getProcedureMetaData", "s", ["PRINT"])), 10, "progress")
@@ -206,7 +213,7 @@ def test_print_progress_advances_and_time_remaining_falls(printer):
 
 
 def test_pause_and_resume_follow_the_job_state(printer):
-    printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=CUBE, origin="USB")])
+    start_print(printer)
     wait_for_step(printer, "PRINT", "PRINTING", timeout=15)
     mark = printer.bus.mark()
     assert printer_call(printer, "startProcedure", "sa{sv}", ["RESUME_PRINT", {}]) is False
@@ -225,7 +232,7 @@ def test_pause_and_resume_follow_the_job_state(printer):
 
 
 def test_an_aborted_print_cleans_up_and_offers_a_reprint(printer):
-    printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=CUBE, origin="USB")])
+    start_print(printer)
     wait_for_step(printer, "PRINT", "PRINTING", timeout=15)
     mark = printer.bus.mark()
     assert printer_call(printer, "messageProcedure", "ss", ["PRINT", "PRINTER_CLEANED"]) is False

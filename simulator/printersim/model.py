@@ -8,7 +8,6 @@ an explicit call, so the state is easy to follow and to test.
 import math
 
 from .bus import BusObject, Refused
-from .wire import signature_of
 
 AMBIENT = 22.0
 HOTEND_COUNT = 2
@@ -275,8 +274,3 @@ class Model:
             return 0.0
         speed = max(self.printer.get("movement_speed_modifier"), 1.0) / 100.0
         return max(0.0, (self.job["duration"] - self.job["elapsed"]) / speed)
-
-
-def describe(value):
-    """The D-Bus type a property value travels as, for the control interface."""
-    return signature_of(value)

@@ -18,7 +18,6 @@ from .services import (PRINTER_PATH, SERVICE_NAMES, install_auxiliary, install_m
 from .tables import PROCEDURES
 
 TICK_SECONDS = 0.05  # real seconds between two steps of the model
-SPOOL_CAPACITY = 250000.0
 
 log = logging.getLogger("printersim")
 
@@ -100,9 +99,12 @@ class Simulator:
         self.model.tick(seconds)
         job = self.model.job
         if job is not None and job.get("running") and self.model.printer.get("job_state") == "printing":
-            rate = sum(float(job["header"].get(f"EXTRUDER.{index}.LENGTH_MM", 0) or 0) for index in job["slots"])
+            # Material runs off the spools as fast as the job advances, more with a higher flow.
+            speed = self.model.printer.get("movement_speed_modifier") / 100.0
+            flow = self.model.printer.get("extrusion_amount_modifier") / 100.0
             for index in job["slots"]:
-                used = rate / max(job["duration"], 1.0) * seconds / max(len(job["slots"]), 1)
+                length = _number(job["header"].get(f"EXTRUDER.{index}.LENGTH_MM"))
+                used = length / max(job["duration"], 1.0) * seconds * speed * flow
                 self.spool_remaining[index] = max(0.0, self.spool_remaining[index] - used)
         self.engine.tick()
         while self._timers and self._timers[0][0] <= now:
@@ -137,3 +139,10 @@ class Simulator:
         self.server.emit("/nl/orvane/interface/http/auth", "onNewAuthorizationRequest", "sss",
                          [application, user, request])
         return request
+
+
+def _number(text):
+    try:
+        return max(float(text), 0.0)
+    except (TypeError, ValueError):
+        return 0.0
