@@ -293,3 +293,34 @@ def test_a_new_fault_replaces_the_current_one(printer):
     printer.raise_fault(2, 40)
     printer.raise_fault(5, 0, "motion controller stopped")
     assert printer_call(printer, "getError") == [5, 0, "motion controller stopped", {}]
+
+
+def test_odd_calls_get_an_answer_and_the_printer_keeps_running(printer):
+    odd = [
+        (PRINTER, "setProperty", "sv", ["movement_speed_modifier", Variant("as", ["fast"])]),
+        (PRINTER, "setProperty", "sv", ["movement_speed_modifier", Variant("a{sv}", {"x": Variant("i", 1)})]),
+        (PRINTER, "setProperty", "sv", ["", Variant("d", float("nan"))]),
+        (PRINTER, "startProcedure", "sa{sv}", ["", {}]),
+        (PRINTER, "startProcedure", "sa{sv}", ["PRINT", {"url": Variant("as", ["a", "b"])}]),
+        (PRINTER, "startProcedure", "sa{sv}", ["MOVE_MATERIAL_0", texts(target="1e999", speed="0")]),
+        (PRINTER, "startProcedure", "sa{sv}", ["CHANGE_MATERIAL_WIZARD", texts(hotend_nr="-1")]),
+        (PRINTER, "messageProcedure", "ss", ["PRINT", "ABORT"]),
+        (PRINTER, "messageProcedure", "ss", ["", ""]),
+        (PRINTER, "getProcedureMetaData", "s", [""]),
+        (PRINTER, "getHotendCartridgeProperty", "us", [99, "identifier"]),
+        (PRINTER, "getHotendCartridgeProperty", "us", [0, "no_such_property"]),
+        (PRINTER, "getHotendCartridgeSerial", "u", [4294967295]),
+        (PRINTER, "clearError", "uu", [4294967295, 4294967295]),
+        (("nl.orvane.nfc", "/nl/orvane/nfc"), "getMaterialAmount", "u", [7]),
+        (("nl.orvane.system", "/nl/orvane/system"), "startLocalUpdate", "s", ["../../etc/passwd"]),
+        (("nl.orvane.system", "/nl/orvane/system"), "dumpLogs", "s", [""]),
+    ]
+    for service, member, signature, body in odd:
+        try:
+            printer.bus.call(*service, member, signature, body)
+        except BusError:
+            pass
+    assert all(call["status"] in ("ok", "refused") for call in printer.calls())
+    assert printer_call(printer, "getError") == [255, 0, "", {}]
+    assert printer_call(printer, "getActiveProcedures") == []
+    assert printer.control.properties()["printer"]["movement_speed_modifier"] == 100.0

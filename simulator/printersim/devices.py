@@ -199,7 +199,7 @@ class Knob:
             descriptor = os.open(self.path, os.O_WRONLY | os.O_NONBLOCK)
         except OSError as error:
             if error.errno in (errno.ENXIO, errno.ENOENT):
-                raise KnobNotRead("nothing reads the knob: the display is not running") from error
+                raise KnobNotRead("nothing reads the knob: the display is not running or does not read input") from error
             raise
         try:
             data = b"".join(records)

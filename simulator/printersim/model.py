@@ -251,15 +251,19 @@ class Model:
         return self.fault or (NO_FAULT_LEVEL, 0, "", {})
 
     # The passing of time.
-    def tick(self, seconds):
+    def tick(self, seconds, publish=True):
+        """Moves the machine on; temperatures are published only when asked,
+        which keeps the change signals at the rate of a real printer."""
         fan = self.head_object.get("cooling_fan_speed")
         self.refresh_targets()
         for index, slot in enumerate(self.slots):
             slot.heater.cooling_offset = fan * 0.015
             slot.heater.step(seconds)
-            self.slot_objects[index].update("current_temperature", round(slot.heater.temperature, 1))
+            if publish:
+                self.slot_objects[index].update("current_temperature", round(slot.heater.temperature, 1))
         self.bed.step(seconds)
-        self.bed_object.update("current_temperature", round(self.bed.temperature, 1))
+        if publish:
+            self.bed_object.update("current_temperature", round(self.bed.temperature, 1))
         if self.job is not None and self.job.get("running") and self.printer.get("job_state") == "printing":
             speed = max(self.printer.get("movement_speed_modifier"), 1.0) / 100.0
             self.job["elapsed"] = min(self.job["duration"], self.job["elapsed"] + seconds * speed)

@@ -18,6 +18,7 @@ from .services import (PRINTER_PATH, SERVICE_NAMES, install_auxiliary, install_m
 from .tables import PROCEDURES
 
 TICK_SECONDS = 0.05  # real seconds between two steps of the model
+PUBLISH_EVERY = 5  # steps between two temperature reports (4 per second)
 
 log = logging.getLogger("printersim")
 
@@ -62,6 +63,7 @@ class Simulator:
         self._timer_order = itertools.count()
         self._task = None
         self._last_tick = 0.0
+        self._steps = 0
         for install in (install_printer, install_system, install_network, install_material, install_nfc,
                         install_auxiliary):
             install(self)
@@ -96,7 +98,8 @@ class Simulator:
         now = self.clock.now()
         seconds = now - self._last_tick
         self._last_tick = now
-        self.model.tick(seconds)
+        self._steps += 1
+        self.model.tick(seconds, publish=self._steps % PUBLISH_EVERY == 0)
         job = self.model.job
         if job is not None and job.get("running") and self.model.printer.get("job_state") == "printing":
             # Material runs off the spools as fast as the job advances, more with a higher flow.
