@@ -241,22 +241,33 @@ def test_an_aborted_print_cleans_up_and_offers_a_reprint(printer):
     assert printer_call(printer, "getProcedureMetaData", "s", ["PRINT"])["aborted"] == 1
     printer_call(printer, "messageProcedure", "ss", ["PRINT", "PRINTER_CLEANED"])
     wait_for_step(printer, "REPRINT_AFTER_ABORT", "WAIT_FOR_ANSWER")
+    assert ["PRINT", "OFFER_REPRINT"] in printer_call(printer, "getActiveProcedures")
+    assert printer.control.properties()["printer"]["state"] == "printing"
+    assert printer_call(printer, "getProcedureMetaData", "s", ["REPRINT_AFTER_ABORT"]) == \
+        {"jobname": "calibration cube"}
     assert printer_call(printer, "messageProcedure", "ss", ["REPRINT_AFTER_ABORT", "REPRINT"]) is True
+    printer.bus.wait_for_signal("onProcedureFinished", mark, where=lambda body: body == ["PRINT"])
     wait_for_step(printer, "PRINT", "RUN_PRE_PRINT_SETUP")
     assert printer_call(printer, "getProcedureMetaData", "s", ["PRINT"])["jobname"] == "calibration cube"
     assert steps_of(printer, mark, "DEPRIME")[0] == "RETRACT_MATERIAL"
+    states = [body[1] for *_, body in printer.bus.signals_since(mark, "propertyChanged", PRINTER[1])
+              if body[0] == "state"]
+    assert states == ["idle", "printing"]
 
 
 def test_aborting_during_preparation_skips_the_clean_up_wait(printer):
     mark = printer.bus.mark()
-    printer_call(printer, "startProcedure", "sa{sv}", ["PRINT", texts(url=CUBE, origin="USB")])
+    start_print(printer)
     wait_for_step(printer, "ALIGN_Z_AXIS", "WAIT_BED_TEMPERATURE")
     printer_call(printer, "messageProcedure", "ss", ["PRINT", "ABORT"])
+    wait_for_step(printer, "REPRINT_AFTER_ABORT", "WAIT_FOR_ANSWER", timeout=15)
+    printer_call(printer, "messageProcedure", "ss", ["REPRINT_AFTER_ABORT", "ABORT"])
     printer.bus.wait_for_signal("onProcedureFinished", mark, where=lambda body: body == ["PRINT"], timeout=15)
     finished = [body[0] for *_, body in printer.bus.signals_since(mark, "onProcedureFinished")]
-    assert finished[:2] == ["ALIGN_Z_AXIS", "PRE_PRINT_SETUP"]
-    assert "RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP" in steps_of(printer, mark, "PRINT")
-    assert "WAIT_FOR_CLEANUP" not in steps_of(printer, mark, "PRINT")
+    assert finished[:2] == ["ALIGN_Z_AXIS", "PRE_PRINT_SETUP"] and finished[-2:] == ["REPRINT_AFTER_ABORT", "PRINT"]
+    assert steps_of(printer, mark, "PRINT") == ["RUN_PRE_PRINT_SETUP", "RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP",
+                                                "OFFER_REPRINT"]
+    assert printer_call(printer, "getActiveProcedures") == []
 
 
 def test_unknown_build_plate_level_raises_a_fault_that_ignoring_passes(printer):

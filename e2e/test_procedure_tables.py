@@ -162,6 +162,7 @@ def test_unloading_an_empty_feeder_skips_the_material_steps(machine):
     ("PRINT", {"url": "file:///media/usb0/missing.gcode"}, "job_available does not hold"),
     ("PRINT", {"reprint": "True"}, "job_available does not hold"),
     ("PAUSE_PRINT", {}, "print_running does not hold"),
+    ("REPRINT_AFTER_ABORT", {}, "previous_job_known does not hold"),
     ("MOVE_MATERIAL_0", {"target": "x", "speed": "10.000000"}, "valid_move does not hold"),
     ("BREW_TEA", {}, "unknown procedure BREW_TEA"),
 ])
@@ -194,6 +195,20 @@ def test_one_exclusive_procedure_at_a_time_but_a_material_change_during_a_print(
     assert "DEPRIME" not in machine.steps("CHANGE_MATERIAL_WIZARD")
     assert machine.changes("job_state")[-4:] == ["pausing", "paused", "resuming", "printing"]
     assert machine.model.job_progress() > progress
+
+
+def test_a_material_that_does_not_match_the_paused_print_raises_a_fault(machine):
+    machine.engine.start("PRINT", {"url": "file:///media/usb0/calibration_cube.gcode"})
+    machine.run_until("PRINT", "PRINTING")
+    machine.engine.start("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"})
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "USER_SELECT_MATERIAL", TO_SELECTION)
+    catalogue = machine.model.catalogue
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", f"SELECT_MATERIAL:{catalogue.default_guid('PLA')}:USER")
+    assert machine.model.fault is None
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", f"SELECT_MATERIAL:{catalogue.default_guid('ABS')}:USER")
+    level, code, _, parameters = machine.model.fault
+    assert (level, code) == (4, 25)
+    assert parameters == {"display_hotend_nr": 1, "material_type_selected": "ABS", "material_type_print": "PLA"}
 
 
 def test_aborting_a_material_change_during_a_print_resumes_the_print(machine):

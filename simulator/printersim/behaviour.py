@@ -9,6 +9,7 @@ from .model import BED_PRINT_TEMPERATURE, PROBE_TEMPERATURE, RELEASE_TEMPERATURE
 
 COOL_TEMPERATURE = 80.0
 LEVEL_UNKNOWN_FAULT = (4, 15)
+MATERIAL_MISMATCH_FAULT = (4, 25)
 
 # Cartridge families and the materials they take.
 CARTRIDGE_MATERIALS = {"BB": {"PVA", "Breakaway"}}
@@ -20,6 +21,7 @@ class Behaviour:
         self.clock = clock
         self.drives = drives
         self.engine = None  # set by the engine
+        self.reprint_requested = False
 
     @staticmethod
     def allowed_beside(key):
@@ -57,6 +59,13 @@ class Behaviour:
         if run.parameters.get("reprint") == "True":
             return self.model.previous_job is not None
         return self.drives.host_path_of_url(run.parameters.get("url", "")) is not None
+
+    def condition_print_aborted(self, run):
+        return run.flags.get("aborted", False)
+
+    def condition_previous_job_known(self, run):
+        printing = self._print_run()
+        return self.model.previous_job is not None or (printing is not None and "job" in printing.flags)
 
     def condition_job_complete(self, run):
         return self.model.job is not None and self.model.job["elapsed"] >= self.model.job["duration"]
@@ -276,17 +285,20 @@ class Behaviour:
         self.action_hotends_off(run)
         self.model.set_bed_temperature(0)
 
-    def action_offer_reprint(self, run):
-        if run.flags.get("aborted"):
-            self.engine.start("REPRINT_AFTER_ABORT", origin="printer")
-            self.engine.metadata["REPRINT_AFTER_ABORT"]["previous_job_name"] = self.model.previous_job["name"]
+    def action_name_previous_job(self, run):
+        printing = self._print_run()
+        job = printing.flags["job"] if printing is not None and "job" in printing.flags else self.model.previous_job
+        run.metadata["jobname"] = job["name"]
 
     def action_choose_reprint(self, run):
-        run.flags["reprint"] = True
+        self.reprint_requested = True
 
     def action_reprint_if_chosen(self, run):
-        if run.flags.get("reprint"):
-            self.engine.start("PRINT", {"reprint": "True"}, origin="printer")
+        """The new print starts once the aborted one (which asked) has ended."""
+        if run.parent is not None or not self.reprint_requested:
+            return
+        self.reprint_requested = False
+        self.engine.start("PRINT", {"reprint": "True"}, origin="printer")
 
     def action_pause_job(self, run):
         self.model.printer.update("job_state", "paused")
@@ -347,6 +359,20 @@ class Behaviour:
     def action_select_material(self, run):
         _, guid, source = run.last_message.split(":")
         self.choose_material(run, guid, source)
+        self._check_material_against_print(run, guid)
+
+    def _check_material_against_print(self, run, guid):
+        """During a paused print the new material must be the one the print uses."""
+        printing = self._print_run()
+        if printing is None or not self.condition_print_paused(run):
+            return
+        index = self._slot(run)
+        wanted = printing.metadata.get(f"gcode_material_type_{index}")
+        chosen = self.model.catalogue.by_guid(guid)["material"]
+        if wanted and wanted != chosen:
+            self.model.raise_fault(*MATERIAL_MISMATCH_FAULT, "material does not match the print",
+                                   {"display_hotend_nr": index + 1, "material_type_selected": chosen,
+                                    "material_type_print": wanted})
 
     def choose_material(self, run, guid, source):
         material = self.model.catalogue.by_guid(guid)

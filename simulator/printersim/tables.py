@@ -38,12 +38,15 @@ PRINTING = (
             Step("PRINTING", enter=("begin_printing",), wait="job_complete",
                  on={"ABORT": Go("RUN_POST_PRINT", do=("mark_aborted",))}),
             Step("RUN_POST_PRINT", enter=("end_printing",), run="DEPRIME", next="WAIT_FOR_CLEANUP"),
-            Step("RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP", enter=("end_printing",), run="DEPRIME", next=FINISH),
-            Step("WAIT_FOR_CLEANUP", enter=("bed_off",), on={"PRINTER_CLEANED": Go(FINISH)}),
+            Step("RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP", enter=("end_printing",), run="DEPRIME",
+                 next="OFFER_REPRINT"),
+            Step("WAIT_FOR_CLEANUP", enter=("bed_off",), on={"PRINTER_CLEANED": Go(NEXT)}),
+            # Still "printing", so that the printing screens can ask the question.
+            Step("OFFER_REPRINT", only_if="print_aborted", run="REPRINT_AFTER_ABORT"),
         ),
         progress="print",
         on_finish=("store_previous_job", "set_property printer job_state none", "set_property printer state idle",
-                   "offer_reprint"),
+                   "reprint_if_chosen"),
         publishes=("jobname", "origin", "origin_user", "origin_application", "progress", "time_remaining",
                    "aborted", "result", "time", "material_0", "material_1", "gcode_material_type_0",
                    "gcode_material_type_1", "has_previous_job", "previous_job_name"),
@@ -101,9 +104,11 @@ PRINTING = (
     ),
     Procedure(
         "REPRINT_AFTER_ABORT",
+        start_if=("previous_job_known",),
+        on_start=("name_previous_job",),
         steps=(Step("WAIT_FOR_ANSWER", on={"REPRINT": Go(FINISH, do=("choose_reprint",)), "ABORT": Go(FINISH)}),),
         on_finish=("reprint_if_chosen",),
-        publishes=("previous_job_name",),
+        publishes=("jobname",),
     ),
 )
 
