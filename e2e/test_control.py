@@ -151,3 +151,20 @@ def test_printerctl_needs_an_address():
     result = subprocess.run([sys.executable, PRINTERCTL, "press"], capture_output=True, text=True,
                             env=environment, timeout=30)
     assert result.returncode == 2 and "PRINTERCTL_URL" in result.stderr
+
+
+def test_a_tagged_spool_answers_a_waiting_material_selection(printer):
+    with pytest.raises(ControlError) as nobody:
+        printer.control.place_spool(0, material="PLA")
+    assert nobody.value.status == 409
+    printer.control.start_procedure("LOAD_MATERIAL_WIZARD", {"hotend_nr": 1})
+    wait_until(lambda: printer.control.procedures()["active"][0]["step"] == "WAIT_FOR_USER_TO_PLACE_MATERIAL", 10,
+               "the load asking for a spool")
+    printer.control.message_procedure("LOAD_MATERIAL_WIZARD", "DONE")
+    placed = printer.control.place_spool(1, material="Tough PLA")
+    metadata = printer.control.metadata("LOAD_MATERIAL_WIZARD")
+    assert (metadata["selected_material"], metadata["material_source"]) == (placed["guid"], "RFID")
+    assert (metadata["name"], metadata["color"], metadata["show_wait_for_rfid_tag"]) == ("Tough PLA", "Black", 0)
+    with pytest.raises(ControlError) as unknown:
+        printer.control.place_spool(1, material="Cheese")
+    assert unknown.value.status == 404

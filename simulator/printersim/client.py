@@ -61,6 +61,11 @@ class Control:
     def clear_fault(self):
         return self.request("DELETE", "/fault")
 
+    def place_spool(self, slot, material=None, guid=None):
+        body = {"slot": slot}
+        body.update({key: value for key, value in (("material", material), ("guid", guid)) if value is not None})
+        return self.request("POST", "/spools", body)
+
     def send_message(self, text, caption="OK"):
         return self.request("POST", "/message", {"text": text, "caption": caption})
 

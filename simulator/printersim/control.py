@@ -25,6 +25,7 @@ ENDPOINTS = [
     "GET /screen.png", "GET /screen.txt",
     "POST /drives {name}", "DELETE /drives/{name}",
     "POST /fault {level, code, text, parameters}", "DELETE /fault",
+    "POST /spools {slot, material or guid}",
     "POST /message {text, caption}", "DELETE /message",
     "POST /access-requests {application, user}", "GET /access-requests",
     "GET /procedures", "POST /procedures/{key} {parameters}", "POST /procedures/{key}/message {message}",
@@ -182,6 +183,28 @@ def build(sim):
     @routes.delete("/fault")
     async def clear_fault(request):
         return web.json_response({"cleared": sim.model.clear_fault()})
+
+    @routes.post("/spools")
+    async def place_spool(request):
+        body = await body_of(request)
+        slot = field(body, "slot", int)
+        if not 0 <= slot < len(sim.model.slots):
+            raise BadRequest(f"slot must lie between 0 and {len(sim.model.slots) - 1}")
+        guid = field(body, "guid", str, None)
+        material = field(body, "material", str, None)
+        if guid is None and material is None:
+            raise BadRequest("give the spool's material or guid")
+        if guid is None:
+            matches = [record for record in sim.catalogue.matching({"material": material, "brand": "Orvane"})]
+            if not matches:
+                return error(404, f"no tagged spool of {material}")
+            guid = matches[0]["guid"]
+        elif sim.catalogue.by_guid(guid) is None:
+            return error(404, f"no material {guid}")
+        key = sim.place_spool(slot, guid)
+        if key is None:
+            return error(409, f"no procedure waits for a spool on feeder {slot}")
+        return web.json_response({"procedure": key, "guid": guid})
 
     @routes.post("/message")
     async def send_message(request):

@@ -128,6 +128,17 @@ class Simulator:
         return {"hotend_cartridge_id": identifier, "identifier": identifier, "serial": cartridge["serial"],
                 "nozzle_size": float(identifier.split()[-1])}.get(name)
 
+    def place_spool(self, slot, guid):
+        """A tagged spool placed on the holder of a feeder: a material procedure
+        waiting for it at the selection step takes the tag's material.
+        Returns the key of that procedure, or None when none was waiting."""
+        for run in self.engine.runs.values():
+            if (run.step is not None and run.step.name == "USER_SELECT_MATERIAL"
+                    and run.parameters.get("hotend_nr") == str(slot) and run.metadata.get("show_wait_for_rfid_tag")):
+                self.behaviour.choose_material(run, guid, "RFID")
+                return run.key
+        return None
+
     def send_web_message(self, text, caption):
         self.web_message = (text, caption)
         self.server.emit("/nl/orvane/message", "onDisplayMessageFromUser", "ss", [text, caption])

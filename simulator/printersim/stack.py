@@ -58,7 +58,8 @@ class StackError(Exception):
 
 class Stack:
     def __init__(self, folder, display=None, resources=None, catalogues=None, port=0, time_scale=1.0,
-                 boot=True, drive=True, developer_mode=False, update_completed=False, on_display_exit=None):
+                 boot=True, drive=True, developer_mode=False, update_completed=False, on_display_exit=None,
+                 on_display_restart=None):
         self.folder = os.path.abspath(folder)
         self.display = display
         self.resources = resources
@@ -70,6 +71,7 @@ class Stack:
         self.developer_mode = developer_mode
         self.update_completed = update_completed
         self.on_display_exit = on_display_exit
+        self.on_display_restart = on_display_restart
         self.sysroot = os.path.join(self.folder, "root")
         self.framebuffer = os.path.join(self.folder, "fb0")
         self.logs = os.path.join(self.folder, "logs")
@@ -190,6 +192,8 @@ class Stack:
             if self._stopping.is_set():
                 return
             if status == 0:
+                if self.on_display_restart:
+                    self.on_display_restart()
                 self.start_display()
                 continue
             self.display_exit = status
