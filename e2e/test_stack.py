@@ -190,3 +190,11 @@ def test_the_launcher_refuses_a_missing_display(tmp_path):
     result = subprocess.run([sys.executable, RUN_STACK, "--display", str(tmp_path / "nothing")],
                             capture_output=True, text=True, timeout=30)
     assert result.returncode == 2 and "no display program" in result.stderr
+
+
+def test_a_second_simulator_cannot_take_the_names_of_a_running_one(printer):
+    second = subprocess.run([sys.executable, os.path.join(os.path.dirname(RUN_STACK), "simulate"), "--bus-address",
+                             printer.stack.bus_address, "--sysroot", printer.stack.sysroot, "--no-drive",
+                             "--name-timeout", "0.3"], capture_output=True, text=True, timeout=30)
+    assert second.returncode != 0 and "cannot own the bus name nl.orvane.printer" in second.stderr
+    assert printer.control.properties()["printer"]["state"] == "idle"

@@ -8,6 +8,7 @@ check the exact wire types, refuse what does not fit with a logged reason,
 and keep answering whatever arrives.
 """
 
+import asyncio
 import collections
 import itertools
 import logging
@@ -110,13 +111,24 @@ class BusServer:
         self.objects[bus_object.path] = bus_object
         return bus_object
 
-    async def start(self):
+    async def start(self, name_timeout=5.0):
         self.bus = await MessageBus(bus_address=self.address).connect()
         self.bus.add_message_handler(self._handle)
         for name in self.names:
+            await self._own(name, name_timeout)
+
+    async def _own(self, name, timeout):
+        """Takes a service name. A simulator that has just been killed may
+        still hold it until the bus notices, so an owned name is asked for
+        again for a few seconds before giving up."""
+        deadline = asyncio.get_running_loop().time() + timeout
+        while True:
             reply = await self.bus.request_name(name, NameFlag.DO_NOT_QUEUE)
-            if reply not in (RequestNameReply.PRIMARY_OWNER, RequestNameReply.ALREADY_OWNER):
+            if reply in (RequestNameReply.PRIMARY_OWNER, RequestNameReply.ALREADY_OWNER):
+                return
+            if asyncio.get_running_loop().time() > deadline:
                 raise RuntimeError(f"cannot own the bus name {name}: {reply.name}")
+            await asyncio.sleep(0.05)
 
     def stop(self):
         if self.bus is not None:

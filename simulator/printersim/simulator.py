@@ -68,9 +68,9 @@ class Simulator:
                         install_auxiliary):
             install(self)
 
-    async def start(self):
+    async def start(self, name_timeout=5.0):
         devices.create_tree(self.sysroot)
-        await self.server.start()
+        await self.server.start(name_timeout)
         if self.insert_drive_at_start:
             self.drives.insert("usb0")
         if self.boot:
