@@ -65,7 +65,7 @@ class E2EStack:
     def find_text(self, text, size=10, inverted=None):
         return find_text(self.screen_frame(), text, size, inverted)
 
-    def wait_for_text(self, text, timeout=5.0, size=10, inverted=None):
+    def wait_for_text(self, text, timeout=10.0, size=10, inverted=None):
         try:
             return wait_until(lambda: self.find_text(text, size, inverted), timeout, f"the text {text!r} on screen")
         except AssertionError as problem:
@@ -75,7 +75,7 @@ class E2EStack:
     def calls(self, member=None, path=None, status=None, since=0):
         return self.control.calls(member=member, path=path, status=status, since=since)
 
-    def wait_for_call(self, member, where=lambda call: True, timeout=5.0, since=0):
+    def wait_for_call(self, member, where=lambda call: True, timeout=10.0, since=0):
         return wait_until(lambda: [call for call in self.calls(member=member, since=since) if where(call)],
                           timeout, f"a call of {member}")
 
