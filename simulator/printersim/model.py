@@ -16,7 +16,6 @@ HOTEND_COUNT = 2
 PROBE_TEMPERATURE = 150.0
 STANDBY_TEMPERATURE = 100.0
 RELEASE_TEMPERATURE = 50.0
-SAFE_TEMPERATURE = 60.0
 BED_PRINT_TEMPERATURE = 60.0
 
 NO_FAULT_LEVEL = 255
@@ -120,7 +119,6 @@ class Model:
         self.bed = Heater(heating_rate=0.8, cooling_time=300.0)
         self.level_data_known = True
         self.fault = None  # (level, code, text, parameters)
-        self.fault_listeners = []
         self.job = None
         self.previous_job = None
 
@@ -240,11 +238,8 @@ class Model:
             return False
         if level is not None and (level, code) != self.fault[:2]:
             return False
-        cleared = self.fault
         self.fault = None
         self.server.emit("/nl/orvane/printer", "onError", "iisa{sv}", [NO_FAULT_LEVEL, 0, "", {}])
-        for listener in list(self.fault_listeners):
-            listener(cleared)
         return True
 
     def current_fault(self):
