@@ -17,7 +17,7 @@ test: build
 	ctest --preset default
 
 run: build
-	./scripts/run-display
+	./simulator/run-stack --build-dir build/default
 
 asan: deps
 	cmake --preset asan

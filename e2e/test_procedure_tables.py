@@ -1,0 +1,258 @@
+"""The procedure engine and its tables, on a model driven by a hand-moved clock."""
+
+import pytest
+
+from printersim import devices
+from printersim.behaviour import Behaviour
+from printersim.catalogue import Catalogue
+from printersim.clock import SimClock
+from printersim.engine import Engine, check
+from printersim.model import Model
+from printersim.tables import PROCEDURES
+
+# The procedure keys that the printing, material and hot-end screens use.
+KEYS_IN_USE = ("PARSE_HEADER", "PRINT", "PRE_PRINT_SETUP", "ALIGN_Z_AXIS", "DEPRIME", "PAUSE_PRINT", "RESUME_PRINT",
+               "REPRINT_AFTER_ABORT", "HARDWARE_INITIALIZATION", "CHANGE_MATERIAL_WIZARD", "LOAD_MATERIAL_WIZARD",
+               "UNLOAD_MATERIAL_WIZARD", "SELECT_MATERIAL_WIZARD", "CHANGE_HOTEND_WIZARD", "LOAD_HOTEND_WIZARD",
+               "UNLOAD_HOTEND_WIZARD", "CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY", "SET_HOTEND_TEMPERATURE",
+               "MOVE_MATERIAL_0", "MOVE_MATERIAL_1", "HOME_HEAD", "HOME_BED", "RAISE_BED")
+
+
+class FakeServer:
+    """Stands in for the bus: keeps the signals instead of sending them."""
+
+    def __init__(self):
+        self.signals = []
+
+    def add(self, bus_object):
+        return bus_object
+
+    def emit(self, path, member, signature="", body=(), interface="nl.orvane"):
+        self.signals.append((member, list(body)))
+
+
+class Machine:
+    def __init__(self, folder):
+        self.now = 0.0
+        self.clock = SimClock(real=lambda: self.now)
+        self.server = FakeServer()
+        self.model = Model(self.server, Catalogue())
+        devices.create_tree(str(folder))
+        self.drives = devices.Drives(str(folder), self.server)
+        self.drives.insert("usb0")
+        self.engine = Engine(PROCEDURES, Behaviour(self.model, self.clock, self.drives), self.clock,
+                             lambda member, signature, body: self.server.emit("/", member, signature, body))
+        self.model.printer.update("state", "idle")
+        self.server.signals.clear()
+
+    def advance(self, seconds, step=1.0):
+        for _ in range(int(seconds / step)):
+            self.now += step
+            self.model.tick(step)
+            self.engine.tick()
+
+    def run_until(self, key, step_name, answers=None, limit=2000):
+        """Lets time pass until the procedure reaches the step, answering the
+        steps named in `answers` with their message on the way."""
+        for _ in range(limit):
+            current = self.engine.current_step(key)
+            if current == step_name:
+                return
+            if answers and current in answers:
+                assert self.engine.message(key, answers[current])[0]
+                continue
+            self.advance(1.0)
+        raise AssertionError(f"{key} never reached {step_name}; active: {self.engine.active()}")
+
+    def steps(self, key):
+        return [body[1] for member, body in self.server.signals
+                if member in ("onProcedureStart", "onProcedureNextStep") and body[0] == key]
+
+    def changes(self, name):
+        return [body[1] for member, body in self.server.signals if member == "propertyChanged" and body[0] == name]
+
+
+@pytest.fixture
+def machine(tmp_path):
+    return Machine(tmp_path)
+
+
+def test_every_name_in_the_tables_exists(machine):
+    assert check(PROCEDURES, machine.engine.behaviour) == []
+
+
+def test_every_key_in_use_is_served():
+    served = {procedure.key for procedure in PROCEDURES}
+    assert [key for key in KEYS_IN_USE if key not in served] == []
+
+
+TO_SELECTION = {"WAIT_FOR_USER_TO_REMOVE_MATERIAL": "DONE", "WAIT_FOR_USER_TO_PLACE_MATERIAL": "DONE"}
+CUBE = {"url": "file:///media/usb0/calibration_cube.gcode"}
+
+
+@pytest.mark.parametrize("key, parameters, answers, step, message", [
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"}, {}, "WAIT_FOR_USER_TO_REMOVE_MATERIAL", "CONFIRM"),
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"}, TO_SELECTION, "USER_SELECT_MATERIAL", "CONFIRM"),
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"}, TO_SELECTION, "USER_SELECT_MATERIAL",
+     "SELECT_MATERIAL:nonsense:USER"),
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"}, TO_SELECTION, "USER_SELECT_MATERIAL", "SELECT_MATERIAL"),
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"}, TO_SELECTION, "USER_SELECT_MATERIAL", "DONE"),
+    ("CHANGE_HOTEND_WIZARD", {"hotend_nr": "1"}, {}, "WAIT_FOR_FAN_BRACKET_OPEN", "CLOSED"),
+    ("PRINT", CUBE, {}, "PRINTING", "PRINTER_CLEANED"),
+    ("PRINT", CUBE, {}, "PRINTING", ""),
+    ("PRINT", CUBE, {}, "PRINTING", "abort"),
+])
+def test_a_message_the_step_does_not_accept_changes_nothing(machine, key, parameters, answers, step, message):
+    assert machine.engine.start(key, parameters)[0]
+    machine.run_until(key, step, answers)
+    metadata = machine.engine.metadata_of(key)
+    signals = len(machine.server.signals)
+    accepted, reason = machine.engine.message(key, message)
+    assert not accepted and reason
+    assert machine.engine.current_step(key) == step
+    assert machine.engine.metadata_of(key) == metadata
+    assert machine.server.signals[signals:] == []
+
+
+def test_changing_material_swaps_the_feeder_material(machine):
+    catalogue = machine.model.catalogue
+    abs_guid = catalogue.default_guid("ABS")
+    assert machine.engine.start("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"})[0]
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "WAIT_FOR_USER_TO_REMOVE_MATERIAL")
+    assert machine.model.slots[0].material_guid == ""
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", "DONE")
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", "DONE")
+    metadata = machine.engine.metadata_of("CHANGE_MATERIAL_WIZARD")
+    assert (metadata["show_wait_for_rfid_tag"], metadata["display_hotend_nr"]) == (1, 1)
+    assert machine.engine.message("CHANGE_MATERIAL_WIZARD", "SELECT_MANUALLY")[0]
+    assert machine.engine.message("CHANGE_MATERIAL_WIZARD", f"SELECT_MATERIAL:{abs_guid}:USER")[0]
+    metadata = machine.engine.metadata_of("CHANGE_MATERIAL_WIZARD")
+    assert (metadata["selected_material"], metadata["material_source"], metadata["name"], metadata["color"]) \
+        == (abs_guid, "USER", "ABS", "Black")
+    assert machine.engine.message("CHANGE_MATERIAL_WIZARD", "RESET_SELECTED")[0]
+    assert not machine.engine.message("CHANGE_MATERIAL_WIZARD", "CONFIRM")[0]
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", f"SELECT_MATERIAL:{abs_guid}:USER")
+    assert machine.engine.message("CHANGE_MATERIAL_WIZARD", "CONFIRM")[0]
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "WAIT_FOR_MATERIAL_TO_COME_OUT_OF_HOTEND")
+    assert machine.model.slot_target(0) == 245.0  # the load temperature of ABS
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", "DONE")
+    machine.advance(300)
+    assert not machine.engine.is_active("CHANGE_MATERIAL_WIZARD")
+    assert machine.steps("CHANGE_MATERIAL_WIZARD") == [
+        "HOME_HEAD", "HEATUP_WAIT", "REVERSE_MATERIAL_B", "WAIT_FOR_USER_TO_REMOVE_MATERIAL",
+        "WAIT_FOR_USER_TO_PLACE_MATERIAL", "USER_SELECT_MATERIAL", "HEATUP_TO_NEW_MATERIAL_WAIT",
+        "FORWARD_MATERIAL", "WAIT_FOR_MATERIAL_TO_COME_OUT_OF_HOTEND", "DEPRIME"]
+    assert machine.model.slots[0].material_guid == abs_guid
+    assert machine.changes("material_guid") == ["", abs_guid]
+
+
+def test_unloading_an_empty_feeder_skips_the_material_steps(machine):
+    machine.model.set_material(0, "")
+    machine.engine.start("UNLOAD_MATERIAL_WIZARD", {"hotend_nr": "0"})
+    machine.advance(200)
+    assert machine.steps("UNLOAD_MATERIAL_WIZARD") == ["HOME_HEAD", "DEPRIME"]
+    assert not machine.engine.is_active("UNLOAD_MATERIAL_WIZARD")
+
+
+@pytest.mark.parametrize("key, parameters, reason", [
+    ("CHANGE_MATERIAL_WIZARD", {}, "needs the parameters hotend_nr"),
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "2"}, "valid_hotend does not hold"),
+    ("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "one"}, "valid_hotend does not hold"),
+    ("LOAD_HOTEND_WIZARD", {"hotend_nr": "0"}, "!slot_has_cartridge does not hold"),
+    ("PRINT", {"url": "file:///media/usb0/missing.gcode"}, "job_available does not hold"),
+    ("PRINT", {"reprint": "True"}, "job_available does not hold"),
+    ("PAUSE_PRINT", {}, "print_running does not hold"),
+    ("REPRINT_AFTER_ABORT", {}, "previous_job_known does not hold"),
+    ("MOVE_MATERIAL_0", {"target": "x", "speed": "10.000000"}, "valid_move does not hold"),
+    ("BREW_TEA", {}, "unknown procedure BREW_TEA"),
+])
+def test_starts_that_cannot_work_are_refused(machine, key, parameters, reason):
+    started, why = machine.engine.start(key, parameters)
+    assert not started and reason in why
+    assert machine.engine.active() == [] and machine.server.signals == []
+
+
+def test_one_exclusive_procedure_at_a_time_but_a_material_change_during_a_print(machine):
+    machine.engine.start("UNLOAD_MATERIAL_WIZARD", {"hotend_nr": "1"})
+    assert "cannot start while UNLOAD_MATERIAL_WIZARD runs" in machine.engine.start(
+        "CHANGE_HOTEND_WIZARD", {"hotend_nr": "0"})[1]
+    machine.engine.cancel("UNLOAD_MATERIAL_WIZARD")
+    machine.engine.start("PRINT", {"url": "file:///media/usb0/calibration_cube.gcode"})
+    machine.run_until("PRINT", "PRINTING")
+    assert not machine.engine.start("LOAD_MATERIAL_WIZARD", {"hotend_nr": "0"})[0]
+    assert machine.engine.start("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"})[0]
+    assert machine.engine.current_step("CHANGE_MATERIAL_WIZARD") == "PAUSE_BEFORE_CHANGE_MATERIAL"
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "WAIT_FOR_USER_TO_REMOVE_MATERIAL")
+    progress = machine.model.job_progress()
+    machine.advance(60)
+    assert machine.model.job_progress() == progress  # paused
+    for message in ("DONE", "DONE", f"SELECT_MATERIAL:{machine.model.catalogue.default_guid('PLA')}:USER", "CONFIRM"):
+        assert machine.engine.message("CHANGE_MATERIAL_WIZARD", message)[0]
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "WAIT_FOR_MATERIAL_TO_COME_OUT_OF_HOTEND")
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", "DONE")
+    machine.advance(200)
+    assert machine.steps("CHANGE_MATERIAL_WIZARD")[-1] == "RESUME_AFTER_CHANGE_MATERIAL"
+    assert "DEPRIME" not in machine.steps("CHANGE_MATERIAL_WIZARD")
+    assert machine.changes("job_state")[-4:] == ["pausing", "paused", "resuming", "printing"]
+    assert machine.model.job_progress() > progress
+
+
+def test_a_material_that_does_not_match_the_paused_print_raises_a_fault(machine):
+    machine.engine.start("PRINT", {"url": "file:///media/usb0/calibration_cube.gcode"})
+    machine.run_until("PRINT", "PRINTING")
+    machine.engine.start("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"})
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "USER_SELECT_MATERIAL", TO_SELECTION)
+    catalogue = machine.model.catalogue
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", f"SELECT_MATERIAL:{catalogue.default_guid('PLA')}:USER")
+    assert machine.model.fault is None
+    machine.engine.message("CHANGE_MATERIAL_WIZARD", f"SELECT_MATERIAL:{catalogue.default_guid('ABS')}:USER")
+    level, code, _, parameters = machine.model.fault
+    assert (level, code) == (4, 25)
+    assert parameters == {"display_hotend_nr": 1, "material_type_selected": "ABS", "material_type_print": "PLA"}
+
+
+def test_aborting_a_material_change_during_a_print_resumes_the_print(machine):
+    machine.engine.start("PRINT", {"url": "file:///media/usb0/calibration_cube.gcode"})
+    machine.run_until("PRINT", "PRINTING")
+    machine.engine.start("CHANGE_MATERIAL_WIZARD", {"hotend_nr": "0"})
+    machine.run_until("CHANGE_MATERIAL_WIZARD", "HEATUP_WAIT")
+    assert machine.engine.message("CHANGE_MATERIAL_WIZARD", "ABORT")[0]
+    assert not machine.engine.is_active("CHANGE_MATERIAL_WIZARD")
+    assert machine.model.printer.get("job_state") == "printing"
+
+
+def test_a_hotend_change_waits_for_the_cartridge_to_go_and_come_back(machine):
+    machine.engine.start("CHANGE_HOTEND_WIZARD", {"hotend_nr": "1"})
+    machine.run_until("CHANGE_HOTEND_WIZARD", "WAIT_FOR_FAN_BRACKET_OPEN")
+    assert machine.engine.metadata_of("CHANGE_HOTEND_WIZARD")["expected"] == "BB 0.4"
+    machine.engine.message("CHANGE_HOTEND_WIZARD", "CONTINUE")
+    machine.advance(3)
+    assert machine.engine.current_step("CHANGE_HOTEND_WIZARD") == "WAIT_FOR_REMOVAL"
+    machine.model.remove_cartridge(1)  # the control interface, before the simulated user does it
+    machine.advance(2)
+    assert machine.engine.current_step("CHANGE_HOTEND_WIZARD") == "WAIT_FOR_INSERTION"
+    machine.model.insert_cartridge(1, "AA 0.4")
+    machine.advance(2)
+    assert machine.engine.current_step("CHANGE_HOTEND_WIZARD") == "WAIT_FOR_FAN_CLOSE"
+    assert machine.engine.metadata_of("CHANGE_HOTEND_WIZARD")["detected"] == "AA 0.4"
+    machine.engine.message("CHANGE_HOTEND_WIZARD", "CLOSED")
+    machine.advance(3)
+    assert machine.changes("is_present") == [0, 1]
+
+
+def test_a_parent_leaving_its_step_ends_the_procedure_it_runs(machine):
+    machine.engine.start("PRINT", {"url": "file:///media/usb0/calibration_cube.gcode"})
+    machine.run_until("ALIGN_Z_AXIS", "WAIT_BED_TEMPERATURE")
+    machine.engine.message("PRINT", "ABORT")
+    assert not machine.engine.is_active("ALIGN_Z_AXIS") and not machine.engine.is_active("PRE_PRINT_SETUP")
+    finished = [body[0] for member, body in machine.server.signals if member == "onProcedureFinished"]
+    assert finished == ["ALIGN_Z_AXIS", "PRE_PRINT_SETUP"]
+    assert machine.engine.current_step("PRINT") == "RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP"
+
+
+def test_moving_material_takes_as_long_as_the_distance_at_the_speed(machine):
+    machine.engine.start("MOVE_MATERIAL_1", {"target": "-25.000000", "speed": "10.000000"})
+    machine.advance(2)
+    assert machine.engine.is_active("MOVE_MATERIAL_1")
+    machine.advance(1)
+    assert not machine.engine.is_active("MOVE_MATERIAL_1")

@@ -1,0 +1,260 @@
+"""One table per procedure key: its steps in the order the printer runs them,
+the messages each waiting step accepts and where they lead, and the metadata
+keys it publishes. The engine (engine.py) runs them; the names of actions,
+conditions and progress functions are methods of behaviour.py.
+
+To add a procedure, add a `Procedure` here (and any new action or condition
+to the behaviour); `engine.check` finds names that do not exist.
+"""
+
+from .engine import FINISH, NEXT, Go, Procedure, Step
+
+ABORT = Go(FINISH, do=("abort",))
+
+# Printing.
+
+PRINTING = (
+    Procedure(
+        "HARDWARE_INITIALIZATION",
+        steps=(Step("INITIALIZE_MOTION_CONTROLLER", duration=3.0, progress="time"),),
+        on_finish=("set_property printer state idle",),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "PARSE_HEADER",
+        required=("url",),
+        on_start=("parse_header",),
+        steps=(Step("PARSING", duration=0.4),),
+        publishes=("url", "time", "material_0", "material_1", "error"),
+    ),
+    Procedure(
+        "PRINT",
+        exclusive=True,
+        start_if=("printer_idle", "job_available"),
+        on_start=("load_job", "set_property printer state printing", "set_property printer job_state printing"),
+        steps=(
+            Step("RUN_PRE_PRINT_SETUP", run="PRE_PRINT_SETUP",
+                 on={"ABORT": Go("RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP", do=("mark_aborted",))}),
+            Step("PRINTING", enter=("begin_printing",), wait="job_complete",
+                 on={"ABORT": Go("RUN_POST_PRINT", do=("mark_aborted",))}),
+            Step("RUN_POST_PRINT", enter=("end_printing",), run="DEPRIME", next="WAIT_FOR_CLEANUP"),
+            Step("RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP", enter=("end_printing",), run="DEPRIME",
+                 next="OFFER_REPRINT"),
+            Step("WAIT_FOR_CLEANUP", enter=("bed_off",), on={"PRINTER_CLEANED": Go(NEXT)}),
+            # Still "printing", so that the printing screens can ask the question.
+            Step("OFFER_REPRINT", only_if="print_aborted", run="REPRINT_AFTER_ABORT"),
+        ),
+        progress="print",
+        on_finish=("store_previous_job", "set_property printer job_state none", "set_property printer state idle",
+                   "reprint_if_chosen"),
+        publishes=("jobname", "origin", "origin_user", "origin_application", "progress", "time_remaining",
+                   "aborted", "result", "time", "material_0", "material_1", "gcode_material_type_0",
+                   "gcode_material_type_1", "has_previous_job", "previous_job_name"),
+    ),
+    Procedure(
+        "PRE_PRINT_SETUP",
+        steps=(
+            Step("CHECK", enter=("check_level_data",), wait="level_data_settled",
+                 leave=("forget_wait_reason",), on={"CONTINUE": Go(NEXT)}),
+            Step("ALIGN_Z_AXIS", run="ALIGN_Z_AXIS"),
+            Step("HEATUP_HOTEND_WAIT_0", enter=("heat_job_hotends print",), wait="job_hotends_at_target",
+                 progress="job_hotend_heating"),
+        ),
+        publishes=("wait_reason", "progress"),
+    ),
+    Procedure(
+        "ALIGN_Z_AXIS",
+        steps=(
+            Step("HOME_HEAD", duration=2.0, progress="time"),
+            Step("WAIT_BED_TEMPERATURE", enter=("heat_bed",), wait="bed_at_target", progress="bed_heating"),
+            Step("HEATUP_HOTEND_WAIT_0", enter=("heat_job_hotends probe",), wait="job_hotends_at_target",
+                 progress="job_hotend_heating"),
+            Step("PROBE_Z_AXIS", duration=12.0, progress="time", leave=("store_level_data",)),
+        ),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "DEPRIME",
+        steps=(
+            Step("RETRACT_MATERIAL", duration=5.0, progress="time"),
+            Step("COOLDOWN_HOTENDS_WAIT", enter=("hotends_off",), wait="hotends_cool", progress="hotend_cooling"),
+        ),
+        on={"ABORT": Go(FINISH)},
+        on_finish=("hotends_off",),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "PAUSE_PRINT",
+        start_if=("print_running",),
+        on_start=("set_property printer job_state pausing",),
+        steps=(Step("PAUSING", duration=3.0, progress="time"),),
+        on_finish=("pause_job",),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "RESUME_PRINT",
+        start_if=("print_paused",),
+        on_start=("set_property printer job_state resuming", "heat_job_hotends print"),
+        steps=(
+            Step("HEATUP_HOTEND_WAIT_0", wait="job_hotends_at_target", progress="job_hotend_heating"),
+            Step("RESUMING", duration=2.0, progress="time"),
+        ),
+        on_finish=("set_property printer job_state printing",),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "REPRINT_AFTER_ABORT",
+        start_if=("previous_job_known",),
+        on_start=("name_previous_job",),
+        steps=(Step("WAIT_FOR_ANSWER", on={"REPRINT": Go(FINISH, do=("choose_reprint",)), "ABORT": Go(FINISH)}),),
+        on_finish=("reprint_if_chosen",),
+        publishes=("jobname",),
+    ),
+)
+
+# Material in a feeder. One table per action; the steps that only apply with
+# material present, during a print or outside one are skipped otherwise.
+
+MATERIAL_PUBLISHES = ("display_hotend_nr", "show_wait_for_rfid_tag", "expected_material", "selected_material",
+                      "material_source", "name", "color", "progress")
+
+PAUSE_FOR_CHANGE = Step("PAUSE_BEFORE_CHANGE_MATERIAL", only_if="print_running", enter=("pause_for_change",),
+                        duration=3.0, progress="time", leave=("pause_job",))
+HOME_HEAD = Step("HOME_HEAD", only_if="!print_paused", duration=3.0, progress="time")
+HEAT_TO_UNLOAD = Step("HEATUP_WAIT", only_if="had_material", enter=("heat_slot unload",),
+                      wait="slot_at_target", progress="slot_heating")
+UNLOAD = Step("REVERSE_MATERIAL_B", only_if="had_material", duration=8.0, progress="time",
+              leave=("take_out_material",))
+REMOVE_SPOOL = Step("WAIT_FOR_USER_TO_REMOVE_MATERIAL", only_if="had_material", on={"DONE": Go(NEXT)})
+PLACE_SPOOL = Step("WAIT_FOR_USER_TO_PLACE_MATERIAL", on={"DONE": Go(NEXT)})
+SELECT = Step("USER_SELECT_MATERIAL", enter=("await_material",), on={
+    "SELECT_MANUALLY": Go(None, do=("stop_waiting_for_tag",)),
+    "SELECT_MATERIAL:*": Go(None, do=("select_material",), when="known_material_message"),
+    "RESET_SELECTED": Go(None, do=("reset_selection",)),
+    "CONFIRM": Go(NEXT, when="material_selected"),
+})
+HEAT_TO_LOAD = Step("HEATUP_TO_NEW_MATERIAL_WAIT", enter=("heat_slot load",), wait="slot_at_target",
+                    progress="slot_heating")
+FORWARD = Step("FORWARD_MATERIAL", duration=10.0, progress="time", leave=("put_in_selected_material",))
+EXTRUDE = Step("WAIT_FOR_MATERIAL_TO_COME_OUT_OF_HOTEND", on={"DONE": Go(NEXT)})
+COOL_DOWN = Step("DEPRIME", only_if="!print_paused", enter=("slot_off",), wait="slot_cool", progress="slot_cooling")
+RESUME_AFTER_CHANGE = Step("RESUME_AFTER_CHANGE_MATERIAL", only_if="print_paused", enter=("resume_after_change",),
+                           wait="slot_at_target", progress="slot_heating", leave=("resume_job",))
+
+
+def material_procedure(key, steps, start_if=("valid_hotend", "slot_has_cartridge")):
+    return Procedure(key, steps=steps, exclusive=True, required=("hotend_nr",), start_if=start_if,
+                     on_start=("begin_material_change",), on={"ABORT": ABORT},
+                     on_finish=("end_material_change",), publishes=MATERIAL_PUBLISHES)
+
+
+MATERIAL = (
+    material_procedure("CHANGE_MATERIAL_WIZARD", (
+        PAUSE_FOR_CHANGE, HOME_HEAD, HEAT_TO_UNLOAD, UNLOAD, REMOVE_SPOOL, PLACE_SPOOL, SELECT, HEAT_TO_LOAD,
+        FORWARD, EXTRUDE, COOL_DOWN, RESUME_AFTER_CHANGE)),
+    material_procedure("LOAD_MATERIAL_WIZARD", (
+        HOME_HEAD, PLACE_SPOOL, SELECT, HEAT_TO_LOAD, FORWARD, EXTRUDE, COOL_DOWN)),
+    material_procedure("UNLOAD_MATERIAL_WIZARD", (
+        HOME_HEAD, HEAT_TO_UNLOAD, UNLOAD, REMOVE_SPOOL, COOL_DOWN)),
+    material_procedure("SELECT_MATERIAL_WIZARD", (
+        Step("USER_SELECT_MATERIAL", enter=("await_material",), leave=("set_selected_material",), on=SELECT.on),)),
+    Procedure(
+        "CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY",
+        required=("hotend_nr",),
+        start_if=("valid_hotend",),
+        on_start=("begin_material_change",),
+        steps=(
+            Step("CHECKING", duration=2.0, progress="time"),
+            Step("CONFIRM_MATERIAL_UNLOAD", only_if="!cartridge_suits_material", on={"UNLOAD": Go(NEXT)}),
+            Step("REVERSE_MATERIAL", only_if="!cartridge_suits_material", enter=("heat_slot unload",),
+                 wait="slot_at_target", progress="slot_heating", leave=("take_out_material", "slot_off")),
+        ),
+        publishes=("display_hotend_nr", "progress"),
+    ),
+)
+
+# Hot-end cartridges. The simulated user takes a cartridge out or puts one in
+# a few seconds after being asked, unless the control interface does it first.
+
+HOTEND_PUBLISHES = ("display_hotend_nr", "expected", "detected", "progress")
+
+HEAT_FOR_REMOVAL = Step("HEATUP_WAIT", only_if="had_material", enter=("heat_slot unload",), wait="slot_at_target",
+                        progress="slot_heating")
+RETRACT = Step("REVERSE_MATERIAL", only_if="had_material", duration=8.0, progress="time",
+               leave=("take_out_material",))
+COOL_FOR_RELEASE = Step("COOLDOWN_WAIT", enter=("slot_off",), wait="slot_released", progress="slot_cooling")
+OPEN_BRACKET = Step("WAIT_FOR_FAN_BRACKET_OPEN", on={"CONTINUE": Go(NEXT)})
+TAKE_OUT = Step("WAIT_FOR_REMOVAL", wait="!slot_has_cartridge", auto_after=6.0, auto=("remove_cartridge",),
+                progress="time_for 6")
+PUT_IN = Step("WAIT_FOR_INSERTION", wait="slot_has_cartridge", auto_after=6.0, auto=("insert_cartridge",),
+              leave=("detect_cartridge",))
+OPEN_BEFORE_INSERT = Step("WAIT_FOR_FAN_BRACKET_OPEN_BEFORE_INSERT", on={"CONTINUE": Go(NEXT)})
+PUT_IN_TO_LOAD = Step("WAIT_FOR_INSERTION_LOAD", wait="slot_has_cartridge", auto_after=6.0,
+                      auto=("insert_cartridge",), progress="time_for 6", leave=("detect_cartridge",))
+CLOSE_BRACKET = Step("WAIT_FOR_FAN_CLOSE", on={"CLOSED": Go(NEXT)})
+HEAT_AFTER_LOAD = Step("HEATUP_WAIT_AFTER_LOAD", only_if="slot_has_material", enter=("heat_slot load",),
+                       wait="slot_at_target", progress="slot_heating")
+FORWARD_INTO_CARTRIDGE = Step("FORWARD_MATERIAL", only_if="slot_has_material", duration=8.0, progress="time")
+PURGE = Step("CONTINUOUS_MOVE", only_if="slot_has_material", on={"DONE": Go(NEXT)})
+COOL_AFTER_LOAD = Step("HEATUP_HOTEND_WAIT_A", only_if="slot_has_material", enter=("slot_off",), wait="slot_cool",
+                       progress="slot_cooling")
+
+
+def hotend_procedure(key, steps, start_if):
+    return Procedure(key, steps=steps, exclusive=True, required=("hotend_nr",), start_if=("valid_hotend",) + start_if,
+                     on_start=("begin_cartridge_change",), on={"ABORT": ABORT},
+                     on_finish=("slot_off",), publishes=HOTEND_PUBLISHES)
+
+
+HOTEND = (
+    hotend_procedure("CHANGE_HOTEND_WIZARD", (
+        HEAT_FOR_REMOVAL, RETRACT, COOL_FOR_RELEASE, OPEN_BRACKET, TAKE_OUT, PUT_IN, CLOSE_BRACKET,
+        HEAT_AFTER_LOAD, FORWARD_INTO_CARTRIDGE, PURGE, COOL_AFTER_LOAD), ("slot_has_cartridge",)),
+    hotend_procedure("LOAD_HOTEND_WIZARD", (
+        OPEN_BEFORE_INSERT, PUT_IN_TO_LOAD, CLOSE_BRACKET, HEAT_AFTER_LOAD, FORWARD_INTO_CARTRIDGE, PURGE,
+        COOL_AFTER_LOAD), ("!slot_has_cartridge",)),
+    hotend_procedure("UNLOAD_HOTEND_WIZARD", (
+        HEAT_FOR_REMOVAL, RETRACT, COOL_FOR_RELEASE, OPEN_BRACKET, TAKE_OUT, CLOSE_BRACKET), ("slot_has_cartridge",)),
+)
+
+# Small procedures that the material and print-head screens start.
+
+HEAD = (
+    Procedure(
+        "SET_HOTEND_TEMPERATURE",
+        required=("hotend_nr", "target"),
+        start_if=("valid_hotend", "slot_has_cartridge"),
+        on_start=("set_hotend_temperature",),
+        steps=(Step("SET_TEMPERATURE"),),
+    ),
+    Procedure(
+        "HOME_HEAD",
+        start_if=("printer_idle",),
+        steps=(Step("HOMING", duration=3.0, progress="time"),),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "HOME_BED",
+        start_if=("printer_idle",),
+        steps=(Step("MOVING", duration=4.0, progress="time"),),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "RAISE_BED",
+        start_if=("printer_idle",),
+        steps=(Step("MOVING", duration=4.0, progress="time"),),
+        publishes=("progress",),
+    ),
+) + tuple(
+    Procedure(
+        f"MOVE_MATERIAL_{index}",
+        required=("target", "speed"),
+        start_if=(f"slot_has_cartridge {index}", "valid_move"),
+        on_start=(f"begin_move {index}",),
+        steps=(Step("MOVING", wait="move_done", progress="move"),),
+        publishes=("progress", "target", "speed"),
+    )
+    for index in range(2)
+)
+
+PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD
