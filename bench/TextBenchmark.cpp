@@ -1,3 +1,4 @@
+#include "BenchmarkEnvironment.h"
 #include "Gui/GuiFont.h"
 #include "Gui/GuiFontFactory.h"
 #include "Gui/GuiTextImage.h"
@@ -13,47 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr char const* SYSROOT = "/tmp/display-bench-sysroot";
-
-// The host's fonts in the benchmarks' device tree, registered once.
-void registerFonts()
-{
-    static bool const registered = [] {
-        setenv("DISPLAY_SYSROOT", SYSROOT, 1);
-        fs::path const link = fs::path(SYSROOT) / "usr/share/fonts/X11/misc";
-        std::error_code ignored;
-        fs::create_directories(link.parent_path(), ignored);
-        fs::create_directories(fs::path(SYSROOT) / "dev/input", ignored);
-        if (!fs::exists(link)) {
-            fs::create_directory_symlink("/usr/share/fonts/X11/misc", link, ignored);
-        }
-        GuiFontFactory::registerFonts();
-        return true;
-    }();
-    static_cast<void>(registered);
-}
-
-GuiWindow* windowOnScratchFrameBuffer()
-{
-    if (std::getenv(GuiWindow::FRAME_BUFFER_VARIABLE) == nullptr) {
-        char path[] = "/tmp/display-bench-fb-XXXXXX";
-        int const descriptor = mkstemp(path);
-        if (descriptor < 0 || ftruncate(descriptor, GuiWindow::MAPPING_SIZE) != 0) {
-            std::perror("frame buffer file");
-            std::exit(1);
-        }
-        close(descriptor);
-        setenv(GuiWindow::FRAME_BUFFER_VARIABLE, path, 1);
-        GuiWindow* window = GuiWindow::getInstance();
-        // The mapping outlives the name.
-        unlink(path);
-        return window;
-    }
-    return GuiWindow::getInstance();
-}
-
 // 100 characters, as long as the longest messages of the program.
 UnicodeString const
     HUNDRED_CHARACTERS("Remove the glass plate, clean it and put it back. Then press the button - "
@@ -61,7 +21,7 @@ UnicodeString const
 
 void BM_LayOutHundredCharacters(benchmark::State& state)
 {
-    registerFonts();
+    BenchmarkEnvironment::registerFonts();
     for (auto _ : state) {
         GuiTextImage image(HUNDRED_CHARACTERS, 126, GuiTextImage::CENTER, GuiFontFactory::SIZE_10);
         benchmark::DoNotOptimize(image.getBuffer());
@@ -71,7 +31,7 @@ void BM_LayOutHundredCharacters(benchmark::State& state)
 
 void BM_CachedGlyphLookup(benchmark::State& state)
 {
-    registerFonts();
+    BenchmarkEnvironment::registerFonts();
     GuiFont* font = GuiFontFactory::getFont(GuiFontFactory::SIZE_10);
     unsigned int const codePoint = static_cast<unsigned int>(state.range(0));
     font->getGlyph(codePoint);
@@ -82,8 +42,8 @@ void BM_CachedGlyphLookup(benchmark::State& state)
 
 void BM_DrawTextImage(benchmark::State& state)
 {
-    registerFonts();
-    GuiWindow* window = windowOnScratchFrameBuffer();
+    BenchmarkEnvironment::registerFonts();
+    GuiWindow* window = BenchmarkEnvironment::window();
     GuiTextImage const image(HUNDRED_CHARACTERS, 126, GuiTextImage::CENTER, GuiFontFactory::SIZE_10);
     for (auto _ : state) {
         window->drawImage(1, 5, image, 255);

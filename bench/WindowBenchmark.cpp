@@ -1,3 +1,4 @@
+#include "BenchmarkEnvironment.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWidget.h"
 #include "Gui/GuiWindow.h"
@@ -28,26 +29,9 @@ public:
     }
 };
 
-GuiWindow* windowOnScratchFrameBuffer()
-{
-    char path[] = "/tmp/display-bench-fb-XXXXXX";
-    int const descriptor = mkstemp(path);
-    if (descriptor < 0 || ftruncate(descriptor, GuiWindow::MAPPING_SIZE) != 0) {
-        std::perror("frame buffer file");
-        std::exit(1);
-    }
-    close(descriptor);
-    setenv(GuiWindow::FRAME_BUFFER_VARIABLE, path, 1);
-    setenv("DISPLAY_SYSROOT", "/tmp/display-bench-sysroot", 1);
-    GuiWindow* window = GuiWindow::getInstance();
-    // The mapping outlives the name.
-    unlink(path);
-    return window;
-}
-
 void BM_WindowUpdateFullCanvas(benchmark::State& state)
 {
-    GuiWindow* window = windowOnScratchFrameBuffer();
+    GuiWindow* window = BenchmarkEnvironment::window();
     auto* screen = new GuiScreen(window->getInitialScreen());
     new FullCanvasWidget(screen);
     screen->show();
