@@ -2,21 +2,7 @@
 
 #include "ThemeConstants.h"
 
-#include <algorithm>
 #include <cassert>
-
-Rectangle::Rectangle(int x_, int y_, int w_, int h_)
-    : x(std::clamp(x_, 0, ThemeConstants::DISPLAY_WIDTH)),
-      y(std::clamp(y_, 0, ThemeConstants::DISPLAY_HEIGHT)),
-      w(std::clamp(w_, 0, ThemeConstants::DISPLAY_WIDTH - x)),
-      h(std::clamp(h_, 0, ThemeConstants::DISPLAY_HEIGHT - y))
-{
-    // A rectangle beyond an edge or of negative size becomes an empty one on
-    // the display instead of one that would fail assertValid().
-}
-
-Rectangle::Rectangle(Point const& origin, int w_, int h_) : Rectangle(origin.x, origin.y, w_, h_)
-{}
 
 bool Rectangle::contains(Point const& point) const
 {

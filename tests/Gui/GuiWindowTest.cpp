@@ -2,6 +2,7 @@
 
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWidget.h"
+#include "Support/CanvasProbe.h"
 #include "Support/TestEnvironment.h"
 
 #include <functional>
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int WIDTH = ThemeConstants::DISPLAY_WIDTH;
 
 // A widget that draws whatever the test gives it.
 class PaintWidget : public GuiWidget
@@ -59,19 +58,7 @@ GuiScreen* paintedScreen(std::function<void(GuiWindow*)> paint)
     return screen;
 }
 
-// The lit pixels of the canvas, as "x,y" texts.
-std::vector<std::string> litPixels()
-{
-    std::vector<std::string> pixels;
-    unsigned char const* canvas = GuiWindow::getInstance()->getCanvas();
-    for (int i = 0; i < GuiWindow::CANVAS_SIZE; ++i) {
-        if (canvas[i] > 128) {
-            pixels.push_back(std::to_string(i % WIDTH) + "," + std::to_string(i / WIDTH));
-        }
-    }
-    return pixels;
-}
-
+using CanvasProbe::litPixels;
 using Pixels = std::vector<std::string>;
 
 TEST(GuiWindowTest, PacksTheCanvasIntoTheFrameBufferFile)
@@ -166,7 +153,7 @@ TEST(GuiWindowTest, PoppingAnEmptyClipStackResetsToTheDisplay)
     testing::internal::CaptureStderr();
     window->popClip();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Trying to pop a non existing clipping region\n");
-    EXPECT_EQ(window->getClip().w, WIDTH);
+    EXPECT_EQ(window->getClip().w, ThemeConstants::DISPLAY_WIDTH);
     EXPECT_EQ(window->getClip().h, ThemeConstants::DISPLAY_HEIGHT);
 }
 
