@@ -99,6 +99,8 @@ TEST(GuiImageTest, UnreadableFilesLeaveOneTransparentPixelAndSayWhy)
 {
     std::string const good = PngFile::encode(PngFile::greyRow({200, 200, 200, 200}));
     PngFile::Picture deep = PngFile::greyRow({0, 0, 0, 0, 0, 0, 0, 0});
+    // Two bytes a pixel: the eight bytes are four pixels.
+    deep.width = 4;
     deep.bitDepth = 16;
     PngFile::Picture bits = PngFile::greyRow({0xA5});
     bits.width = 8;

@@ -1,6 +1,7 @@
 #include "WidgetScreen.h"
 
 #include "Gui/GuiFontFactory.h"
+#include "Gui/GuiImage.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "TestEnvironment.h"
@@ -86,6 +87,21 @@ int litPixelsOutside(Rectangle const& area)
         }
     }
     return count;
+}
+
+::testing::AssertionResult showsImageAt(GuiImage const& image, int x, int y, bool lit)
+{
+    for (int row = 0; row < image.getHeight(); ++row) {
+        for (int column = 0; column < image.getWidth(); ++column) {
+            Point const pixel{x + column, y + row};
+            bool const ink = image.getBuffer()[row * image.getWidth() + column] > 128;
+            bool const onDisplay = Rectangle(0, 0, 128, 64).contains(pixel);
+            if (!onDisplay || isLit(pixel.x, pixel.y) != (ink == lit)) {
+                return ::testing::AssertionFailure() << "differs at pixel " << pixel;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace WidgetScreen

@@ -2,6 +2,9 @@
 
 #include "Gui/Rectangle.h"
 
+#include <gtest/gtest.h>
+
+class GuiImage;
 class GuiScreen;
 
 // What widget tests share: the real fonts and pictures, a screen of their
@@ -23,5 +26,8 @@ Rectangle litBox(Rectangle const& area = Rectangle(0, 0, 128, 64));
 Rectangle darkBox(Rectangle const& area);
 // Lit pixels outside an area.
 int litPixelsOutside(Rectangle const& area);
+// Whether the canvas shows the image with its top-left corner at (x, y): its
+// ink lit (or dark) and the rest of its area the other way.
+::testing::AssertionResult showsImageAt(GuiImage const& image, int x, int y, bool lit);
 
 } // namespace WidgetScreen

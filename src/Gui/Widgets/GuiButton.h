@@ -14,7 +14,7 @@ class GuiButton : public GuiWidget
 {
 public:
     // Which place of the bottom row the button takes.
-    enum ButtonKind
+    enum ButtonKind : int
     {
         BUTTON_FULL_WIDTH = 0,
         BUTTON_LEFT = 1,

@@ -19,6 +19,7 @@
 namespace {
 
 using WidgetScreen::runFrames;
+using WidgetScreen::showsImageAt;
 
 GuiWindow* window()
 {
@@ -28,22 +29,6 @@ GuiWindow* window()
 Rectangle rectOf(GuiWidget const* widget)
 {
     return Rectangle(widget->getX(), widget->getY(), widget->getWidth(), widget->getHeight());
-}
-
-// Whether the canvas shows the image at (x, y): its ink in the colour, and
-// the opposite colour around it.
-::testing::AssertionResult showsImageAt(GuiImage const& image, int x, int y, bool lit)
-{
-    for (int row = 0; row < image.getHeight(); ++row) {
-        for (int column = 0; column < image.getWidth(); ++column) {
-            bool const ink = image.getBuffer()[row * image.getWidth() + column] > 128;
-            bool const canvasLit = window()->getCanvas()[(y + row) * 128 + x + column] > 128;
-            if (canvasLit != (ink == lit)) {
-                return ::testing::AssertionFailure() << "pixel (" << x + column << ", " << y + row << ")";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 TEST(GuiButtonTest, TheKindChoosesThePlaceInTheBottomRow)

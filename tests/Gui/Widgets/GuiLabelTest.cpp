@@ -18,6 +18,7 @@
 namespace {
 
 using WidgetScreen::runFrames;
+using WidgetScreen::showsImageAt;
 
 // Five lines of the 10-pixel font: 50 rows.
 UnicodeString const FIVE_LINES("one\ntwo\nthree\nfour\nfive");
@@ -34,22 +35,6 @@ std::vector<std::string> rows(int from, int to, int left, int right)
         result.push_back(CanvasProbe::row(y, left, right));
     }
     return result;
-}
-
-// Whether the canvas shows the image at (x, y): its ink in the colour, and
-// the opposite colour around it.
-::testing::AssertionResult showsImageAt(GuiImage const& image, int x, int y, bool lit)
-{
-    for (int row = 0; row < image.getHeight(); ++row) {
-        for (int column = 0; column < image.getWidth(); ++column) {
-            bool const ink = image.getBuffer()[row * image.getWidth() + column] > 128;
-            bool const canvasLit = window()->getCanvas()[(y + row) * 128 + x + column] > 128;
-            if (canvasLit != (ink == lit)) {
-                return ::testing::AssertionFailure() << "pixel (" << x + column << ", " << y + row << ")";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 TEST(GuiLabelTest, FocusSizeIsTheRowsAWrappedTextIsTooTall)
