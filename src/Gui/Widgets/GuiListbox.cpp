@@ -137,10 +137,10 @@ void GuiListbox::drawDescriptionStrip()
 
 void GuiListbox::drawDescription()
 {
-    int const top = ThemeConstants::DISPLAY_HEIGHT - m_metadata_height;
     if (!isValidIndex(m_selected_index)) {
         return;
     }
+    int const top = ThemeConstants::DISPLAY_HEIGHT - m_metadata_height;
     UnicodeString metadata = m_entries[static_cast<std::size_t>(m_selected_index)]->getMetaData();
     if (!m_metadata_scroller || metadata != m_metadata || m_selected_index != m_metadata_index) {
         m_metadata_scroller = std::make_shared<GuiTextScroller>(metadata, GuiTextImage::CENTER);
