@@ -1,5 +1,6 @@
 #include "GuiScreen.h"
 
+#include "Gui/Widgets/GuiButton.h"
 #include "GuiWidget.h"
 
 #include <algorithm>
@@ -218,6 +219,22 @@ std::size_t GuiScreen::indexOfWidget(GuiWidget const* widget) const
         }
     }
     return std::numeric_limits<std::size_t>::max();
+}
+
+bool GuiScreen::areButtonsVisible() const
+{
+    return std::any_of(m_widgets.begin(), m_widgets.end(), [](auto const& widget) {
+        return dynamic_cast<GuiButton const*>(widget.get()) != nullptr && widget->isVisible();
+    });
+}
+
+void GuiScreen::hideButtons()
+{
+    for (auto const& widget : m_widgets) {
+        if (dynamic_cast<GuiButton*>(widget.get()) != nullptr) {
+            widget->setVisible(false);
+        }
+    }
 }
 
 void GuiScreen::setOnUpdateHandler(std::function<void()> handler)

@@ -59,6 +59,10 @@ public:
     // The widget's position in the list, or the largest size_t when absent.
     std::size_t indexOfWidget(GuiWidget const* widget) const;
     void allowScreenWrap(bool allowed) { m_screen_wrap_allowed = allowed; }
+    // Whether any of the screen's buttons (GuiButton) is visible.
+    bool areButtonsVisible() const;
+    // Makes every button of the screen invisible.
+    void hideButtons();
     void setOnUpdateHandler(std::function<void()> handler);
 
     void setDisplayCountForWelcomeSetup(int count) { m_display_count_for_welcome_setup = count; }

@@ -48,13 +48,16 @@ void GuiTextScroller::draw(bool selected, int x, int y, int width, unsigned char
         left = (width - m_image->getWidth()) / 2;
     }
     unsigned char colour = 255;
+    // Drawn inside its owner's region too (a list entry partly outside its
+    // list box must not paint over the widgets around it).
+    Rectangle const region = window->getClip();
     if (selected) {
-        window->pushClip(clipOnDisplay(left, y, width, height));
+        window->pushClip(clipOnDisplay(left, y, width, height).intersect(region));
         window->drawFilledRect(left, y, width, height, 255);
         window->popClip();
         colour = 0;
     }
-    window->pushClip(clipOnDisplay(left, y, visible, height));
+    window->pushClip(clipOnDisplay(left, y, visible, height).intersect(region));
     window->drawImage(left + 2 + m_offset, y, *m_image, colour);
     window->popClip();
 }

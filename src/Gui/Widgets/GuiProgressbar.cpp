@@ -14,6 +14,10 @@ GuiProgressbar::GuiProgressbar(GuiScreen* screen, float minimum, float maximum)
 
 void GuiProgressbar::draw()
 {
+    if (m_w <= 0 || m_h <= 0) {
+        // An outline of no size would still light the columns beside it.
+        return;
+    }
     GuiWindow* window = GuiWindow::getInstance();
     window->drawRect(m_x, m_y, m_w, m_h, 255);
     if (m_valueless_activity) {
@@ -28,7 +32,7 @@ void GuiProgressbar::draw()
     // paint outside the bar.
     float const range = m_maximum - m_minimum;
     float const fraction = range != 0.0f ? (m_value - m_minimum) / range : 0.0f;
-    float const filled =
-        std::isfinite(fraction) ? std::clamp(static_cast<float>(m_w) * fraction, 0.0f, float(m_w)) : 0.0f;
+    float const width = static_cast<float>(std::max(m_w, 0));
+    float const filled = std::isfinite(fraction) ? std::clamp(width * fraction, 0.0f, width) : 0.0f;
     window->drawFilledRect(m_x, m_y, static_cast<int>(filled), m_h, 255);
 }

@@ -3,9 +3,13 @@
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "Support/CanvasProbe.h"
+#include "Support/GoldenFrame.h"
 #include "Support/TestClock.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,44 @@ TEST(GuiProgressbarTest, ValuelessActivityMovesAHalfWidthBlockBackAndForth)
         expected[1] = expected[126] = '#';
         EXPECT_EQ(CanvasProbe::row(45), expected) << c.milliseconds << " ms";
     }
+}
+
+TEST(GuiProgressbarTest, OddSizesAndValuesDrawNothingOutsideTheBar)
+{
+    struct Case
+    {
+        char const* name;
+        int x, y, w, h;
+        float value;
+    } const cases[] = {
+        {"no width", 10, 10, 0, 5, 50},
+        {"negative width", 10, 10, -20, 5, 50},
+        {"not a number", 10, 10, 50, 5, std::numeric_limits<float>::quiet_NaN()},
+        {"infinite", 10, 10, 50, 5, std::numeric_limits<float>::infinity()},
+        {"beyond the right edge", 100, 10, 50, 5, 100},
+    };
+    for (auto const& c : cases) {
+        GuiProgressbar* bar = shownBar(0, 100);
+        bar->setRect(c.x, c.y, c.w, c.h);
+        bar->setValue(c.value);
+        GuiWindow::getInstance()->update();
+        for (std::string const& pixel : CanvasProbe::litPixels()) {
+            int const x = std::stoi(pixel);
+            int const y = std::stoi(pixel.substr(pixel.find(',') + 1));
+            EXPECT_TRUE(x >= c.x && x < c.x + std::max(c.w, 0) && y >= c.y && y < c.y + c.h)
+                << c.name << " " << pixel;
+        }
+        bar->getScreen()->hideAll();
+    }
+}
+
+TEST(GuiProgressbarTest, GoldenValuelessActivity)
+{
+    TestClock time(500);
+    GuiProgressbar* bar = shownBar(0, 100);
+    bar->setValuelessActivity(true);
+    GuiWindow::getInstance()->update();
+    EXPECT_GOLDEN_FRAME("progressbar_valueless_activity");
 }
 
 } // namespace
