@@ -1,42 +1,22 @@
-#include "Gui/GuiFontFactory.h"
+#include "BenchmarkEnvironment.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
 #include "Gui/Widgets/GuiTitleBar.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 namespace {
-
-GuiWindow* windowOnScratchFrameBuffer()
-{
-    char path[] = "/tmp/display-bench-fb-XXXXXX";
-    int const descriptor = mkstemp(path);
-    if (descriptor < 0 || ftruncate(descriptor, GuiWindow::MAPPING_SIZE) != 0) {
-        std::perror("frame buffer file");
-        std::exit(1);
-    }
-    close(descriptor);
-    setenv(GuiWindow::FRAME_BUFFER_VARIABLE, path, 1);
-    // The host's own fonts, at their device paths.
-    unsetenv("DISPLAY_SYSROOT");
-    GuiWindow* window = GuiWindow::getInstance();
-    unlink(path);
-    return window;
-}
 
 // A menu of ten entries below a title, the selected one's text too long for
 // its row (so it scrolls) and its description too long for the strip.
 void BM_ListboxFrameWithScrollingEntryAndDescription(benchmark::State& state)
 {
-    GuiWindow* window = windowOnScratchFrameBuffer();
-    GuiFontFactory::registerFonts();
+    GuiWindow* window = BenchmarkEnvironment::window();
+    BenchmarkEnvironment::registerFonts();
     auto* screen = new GuiScreen(window->getInitialScreen());
     auto* title = new GuiTitleBar(screen, "SYSTEM");
     title->setSize(126, 16);
