@@ -146,8 +146,8 @@ def install_system(sim):
         return [state["update_state"], float(state["update_progress"])]
 
     @system.method("startUpdate", "s", "")
-    def start_update(channel):
-        if state["update_state"] not in ("IDLE",) and not state["update_state"].startswith("FAILED_"):
+    def start_update_from_bus(channel):
+        if update_running(state):
             raise Refused("an update is already running", reply=None)
         _run_update(sim, local=False)
 
@@ -186,6 +186,22 @@ def install_system(sim):
     @system.method("rebootMachine", "", "")
     def reboot():
         sim.later(1.0, lambda: sim.server.emit(path, "onReboot"))
+
+
+def update_running(state):
+    return state["update_state"] != "IDLE" and not state["update_state"].startswith("FAILED_")
+
+
+def start_update(sim, local=False):
+    """Starts an update from outside, as the web interface does: from the
+    network, or (local) from a file the web interface uploaded, which goes
+    as the update outcome says. False while an update runs."""
+    if update_running(sim.system):
+        return False
+    if local:
+        sim.system["update_outcome_local"] = sim.system["update_outcome"]
+    _run_update(sim, local)
+    return True
 
 
 def _run_update(sim, local):
