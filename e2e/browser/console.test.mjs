@@ -8,20 +8,22 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-    HEIGHT, Stack, WIDTH, canvasFrame, decodePng, launchBrowser, lit, openConsole, temporaryFolder, waitFor,
+    HEIGHT, Stack, WIDTH, canvasFrame, closeBrowser, decodePng, launchBrowser, lit, openConsole, temporaryFolder, waitFor,
 } from "./support.mjs";
 
 const TIMEOUT = { timeout: 90000 };
 let stack;
+let launched;
 let browser;
 
 before(async () => {
     stack = await Stack.start();
-    browser = await launchBrowser();
+    launched = await launchBrowser();
+    browser = launched.browser;
 });
 
 after(async () => {
-    await browser?.close();
+    await closeBrowser(launched);
     await stack?.stop();
 });
 

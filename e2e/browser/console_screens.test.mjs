@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { Stack, canvasFrame, launchBrowser, openConsole, waitFor } from "./support.mjs";
+import { Stack, canvasFrame, closeBrowser, launchBrowser, openConsole, waitFor } from "./support.mjs";
 
 const SKIPPED = 77; // CTest's skip code for this test
 if (!["1", "ON", "TRUE", "YES"].includes((process.env.DISPLAY_E2E_SCREENS || "").toUpperCase())) {
@@ -16,15 +16,17 @@ if (!["1", "ON", "TRUE", "YES"].includes((process.env.DISPLAY_E2E_SCREENS || "")
 
 const TIMEOUT = { timeout: 120000 };
 let stack;
+let launched;
 let browser;
 
 before(async () => {
     stack = await Stack.start();
-    browser = await launchBrowser();
+    launched = await launchBrowser();
+    browser = launched.browser;
 });
 
 after(async () => {
-    await browser?.close();
+    await closeBrowser(launched);
     await stack?.stop();
 });
 

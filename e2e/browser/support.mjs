@@ -103,7 +103,7 @@ export class Stack {
     }
 }
 
-// Chromium with a fresh profile of its own, removed when it closes; every
+// Chromium with a fresh profile of its own (removed by closeBrowser); every
 // test opens its pages in it.
 export async function launchBrowser() {
     const profile = mkdtempSync(path.join(tmpdir(), "tavir-console-chromium-"));
@@ -117,8 +117,15 @@ export async function launchBrowser() {
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
         ],
     });
-    browser.on("close", () => rmSync(profile, { recursive: true, force: true }));
-    return browser;
+    return { browser, profile };
+}
+
+export async function closeBrowser(launched) {
+    if (!launched) {
+        return;
+    }
+    await launched.browser.close();
+    rmSync(launched.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 
 // The display as the page's canvas shows it, packed like the panel's

@@ -214,6 +214,8 @@ def _run_update(sim, local):
     sim.server.emit(path, "onUpdateProcedureStart")
     phases = [("COPYING", 3.0)] if local else [("INIT_DOWNLOAD", 1.0), ("DOWNLOADING", 10.0)]
     phases += [("VERIFYING", 3.0), ("INSTALLING", 8.0)]
+    # Running from now on, so that a second start before the first step is refused.
+    state.update(update_state=phases[0][0], update_progress=0.0)
     failure_phase = {"FAILED_DOWNLOAD": "DOWNLOADING", "FAILED_USB": "COPYING", "FAILED_SIGNATURE": "VERIFYING"}
     at = 0.0
     for phase, seconds in phases:
