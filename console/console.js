@@ -27,6 +27,9 @@ const PARAMETER_EXAMPLES = {
     current_version: "2.3.1",
 };
 
+// Elements whose own keys (caret, selection, activation) must not turn the knob.
+const FIELDS = ["INPUT", "SELECT", "TEXTAREA", "BUTTON", "A", "SUMMARY"];
+
 const $ = (id) => document.getElementById(id);
 
 const page = {
@@ -171,7 +174,7 @@ async function pumpKnob() {
 
 function typing(target) {
     return target instanceof HTMLElement
-        && (target.isContentEditable || ["INPUT", "SELECT", "TEXTAREA", "BUTTON", "A", "SUMMARY"].includes(target.tagName));
+        && (target.isContentEditable || FIELDS.includes(target.tagName));
 }
 
 function onKey(event) {
@@ -375,6 +378,11 @@ function fillPlaceholders(text, parameters) {
     return text.replace(/\{([a-z_]+)\}/g, (whole, name) => (name in parameters ? String(parameters[name]) : whole));
 }
 
+// The fault's message as the display words it; the support site's address is left out.
+function faultMessage(fault, parameters) {
+    return fillPlaceholders(fault.text, parameters) + (fault.page ? `…/${fault.page}.` : "");
+}
+
 function previewFault() {
     const fault = selectedFault();
     const parameters = {};
@@ -383,7 +391,7 @@ function previewFault() {
     }
     let text = "";
     if (fault) {
-        text = fillPlaceholders(fault.text, parameters) + (fault.page ? `…/${fault.page}.` : "");
+        text = faultMessage(fault, parameters);
     }
     $("fault-preview").textContent = text;
 }
@@ -433,7 +441,7 @@ function showState(state) {
         faultText.textContent = "none";
     } else {
         const known = faultByCode(fault.code);
-        const message = known ? fillPlaceholders(known.text, fault.parameters).replace(/\n/g, " ") : "";
+        const message = known ? faultMessage(known, fault.parameters).replace(/\n/g, " ") : "";
         faultText.textContent = `level ${fault.level}, code ${fault.code}`
             + (message ? `: ${message}` : "") + (fault.text ? ` (“${fault.text}”)` : "");
     }
@@ -455,10 +463,12 @@ function showState(state) {
         ? state.procedures.map((procedure) => `${procedure.key} · ${procedure.step}`) : ["none"]);
 
     const network = state.network;
-    $("network").textContent = `${network.mode}` + (network.connected_method ? `, connected by ${network.connected_method}` : "")
+    $("network").textContent = network.mode
+        + (network.connected_method ? `, connected by ${network.connected_method}` : "")
         + (network.ipv4 ? `, ${network.ipv4}` : "");
     $("drives").textContent = state.drives.length ? state.drives.join(", ") : "none";
-    $("web-message").textContent = state.web_message ? `“${state.web_message[0]}” [${state.web_message[1]}]` : "none";
+    const webMessage = state.web_message;
+    $("web-message").textContent = webMessage ? `“${webMessage[0]}” [${webMessage[1]}]` : "none";
 
     const system = state.system;
     let firmware = `${system.version}; update ${system.update_state}`;
@@ -470,7 +480,8 @@ function showState(state) {
         firmware += "; completed update reported";
     }
     $("firmware").textContent = firmware;
-    $("knob-count").textContent = `${state.knob.detents} detents net, ${state.knob.presses} presses`;
+    const presses = state.knob.presses;
+    $("knob-count").textContent = `${state.knob.detents} detents net, ${presses} press${presses === 1 ? "" : "es"}`;
     $("clock").textContent = `${duration(state.time)} simulated, ×${state.time_scale}`;
 
     const rows = [["Build plate", state.properties.bed, true]];
@@ -506,7 +517,8 @@ function callLine(call) {
     item.dataset.seq = String(call.seq);
     const when = document.createElement("span");
     when.className = "when";
-    when.textContent = new Date(call.time * 1000).toISOString().slice(11, 23) + " ";
+    const at = new Date(call.time * 1000);
+    when.textContent = `${at.toTimeString().slice(0, 8)}.${String(at.getMilliseconds()).padStart(3, "0")} `;
     const member = document.createElement("span");
     member.className = "member";
     member.textContent = call.member;

@@ -6,6 +6,8 @@ refusal of requests from other web pages."""
 import asyncio
 import json
 import os
+import subprocess
+import sys
 import urllib.error
 import urllib.request
 
@@ -44,7 +46,7 @@ def test_the_console_page_and_its_files_are_served(printer):
 
 
 def test_the_fault_list_holds_every_code_with_its_placeholders(printer):
-    listed = printer.control.request("GET", "/faults")
+    listed = printer.control.faults()
     faults = {fault["code"]: fault for fault in listed["faults"]}
     assert sorted(faults) == list(range(46))
     assert faults[3]["page"] == "ER14" and faults[3]["parameters"] == []
@@ -125,24 +127,30 @@ def test_a_page_of_the_console_itself_may_send(printer):
 
 def test_a_reboot_is_announced_by_the_system_service(printer):
     mark = printer.bus.mark()
-    assert printer.control.request("POST", "/reboot", {}) == {"rebooting": True}
+    assert printer.control.reboot() == {"rebooting": True}
+    printer.bus.wait_for_signal("onReboot", mark, SYSTEM[1])
+    mark = printer.bus.mark()
+    printerctl = os.path.join(os.path.dirname(__file__), "..", "simulator", "printerctl")
+    result = subprocess.run([sys.executable, printerctl, "--url", printer.stack.url, "reboot"], capture_output=True,
+                            text=True, timeout=30)
+    assert result.returncode == 0, result.stderr
     printer.bus.wait_for_signal("onReboot", mark, SYSTEM[1])
 
 
 def test_an_update_started_from_outside_runs_like_one_the_display_starts(printer):
     printer.control.firmware(update="FAILED_SIGNATURE")
     mark = printer.bus.mark()
-    assert printer.control.request("POST", "/firmware/update", {}) == {"started": True, "local": False}
+    assert printer.control.start_update() == {"started": True, "local": False}
     printer.bus.wait_for_signal("onUpdateProcedureStart", mark)
     with pytest.raises(ControlError) as busy:
-        printer.control.request("POST", "/firmware/update", {})
+        printer.control.start_update()
     assert busy.value.status == 409
     assert printer.bus.call(*SYSTEM, "getUpdateState")[0] != "IDLE"
     assert [call["status"] for call in printer.calls(member="startUpdate")] == []
     wait_until(lambda: printer.control.state()["system"]["update_state"] == "FAILED_SIGNATURE", 10,
                "the update failing at the signature")
     printer.control.firmware(update="success")
-    assert printer.control.request("POST", "/firmware/update", {"local": True})["started"] is True
+    assert printer.control.start_update(local=True)["started"] is True
     wait_until(lambda: printer.control.state()["system"]["update_completed"], 10, "the local update completing")
 
 
@@ -184,7 +192,11 @@ class Live:
     async def __aenter__(self):
         self.session = aiohttp.ClientSession()
         headers = {"Origin": self.origin} if self.origin else {}
-        self.socket = await self.session.ws_connect(self.url, headers=headers)
+        try:
+            self.socket = await self.session.ws_connect(self.url, headers=headers)
+        except BaseException:
+            await self.session.close()
+            raise
         return self
 
     async def __aexit__(self, *problem):

@@ -8,7 +8,8 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-    HEIGHT, Stack, WIDTH, canvasFrame, closeBrowser, decodePng, launchBrowser, lit, openConsole, temporaryFolder, waitFor,
+    HEIGHT, Stack, WIDTH, canvasFrame, closeBrowser, decodePng, launchBrowser, lit, openConsole, temporaryFolder,
+    waitFor,
 } from "./support.mjs";
 
 const TIMEOUT = { timeout: 90000 };
@@ -125,7 +126,8 @@ test("the state panel follows the printer: temperatures, procedures, job, networ
     await waitFor(async () => Number(await page.textContent(`${bedRow} td:nth-child(2)`)) > Number(first),
         "the build plate's temperature rising on the page");
 
-    await stack.control("POST", "/procedures/PRINT", { parameters: { url: "file:///media/usb0/calibration_cube.gcode" } });
+    const url = "file:///media/usb0/calibration_cube.gcode";
+    await stack.control("POST", "/procedures/PRINT", { parameters: { url } });
     await waitFor(async () => (await page.textContent("#procedures")).includes("PRINT · "),
         "the print procedure with its step");
     await waitFor(async () => (await page.textContent("#job")).includes("calibration cube"), "the job's name");
