@@ -101,6 +101,15 @@ class Control:
     def firmware(self, **answers):
         return self.request("POST", "/firmware", answers)
 
+    def start_update(self, local=False):
+        return self.request("POST", "/firmware/update", {"local": local})
+
+    def reboot(self):
+        return self.request("POST", "/reboot", {})
+
+    def faults(self):
+        return self.request("GET", "/faults")
+
     def calls(self, member=None, path=None, status=None, since=0):
         query = {key: value for key, value in (("member", member), ("path", path), ("status", status))
                  if value is not None}

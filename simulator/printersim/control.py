@@ -10,28 +10,33 @@ import sys
 
 from aiohttp import web
 
+from . import console, faults
 from .devices import KnobNotRead
+from .services import start_update
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import framebuffer  # noqa: E402
 
 REQUIRED = object()
+TEXT_LIMIT = 1000
 FIRMWARE_CHECK_OUTCOMES = ("new", "equal", "failed")
 UPDATE_OUTCOMES = ("success", "FAILED_DOWNLOAD", "FAILED_SIGNATURE", "FAILED_USB")
 
 ENDPOINTS = [
+    "GET /console/ (the web console)", "GET /live (WebSocket: frames, backlight, state, calls)",
     "GET /state",
     "POST /knob/turn {steps}", "POST /knob/press",
     "GET /screen.png", "GET /screen.txt",
     "POST /drives {name}", "DELETE /drives/{name}",
-    "POST /fault {level, code, text, parameters}", "DELETE /fault",
+    "GET /faults", "POST /fault {level, code, text, parameters}", "DELETE /fault",
     "POST /spools {slot, material or guid}",
     "POST /message {text, caption}", "DELETE /message",
     "POST /access-requests {application, user}", "GET /access-requests",
     "GET /procedures", "POST /procedures/{key} {parameters}", "POST /procedures/{key}/message {message}",
     "GET /procedures/{key}/metadata",
     "GET /properties", "PUT /properties/{object}/{name} {value}",
-    "POST /firmware {check, version, update, update_completed}",
+    "POST /firmware {check, version, update, update_completed}", "POST /firmware/update {local}",
+    "POST /reboot",
     "GET /calls?member=&path=&status=&since=", "DELETE /calls",
     "PUT /clock {scale}",
     "PUT /machine {level_data_known}",
@@ -92,6 +97,8 @@ def plain_parameters(parameters):
 
 def build(sim):
     routes = web.RouteTableDef()
+    app = web.Application(middlewares=[console.only_same_origin, json_errors])
+    console.install(app, routes, sim)
 
     @routes.get("/")
     async def index(request):
@@ -99,18 +106,7 @@ def build(sim):
 
     @routes.get("/state")
     async def state(request):
-        model = sim.model
-        return web.json_response({
-            "time": sim.clock.now(), "time_scale": sim.clock.scale,
-            "properties": {name: obj.properties for name, obj in model.objects().items()},
-            "procedures": [{"key": key, "step": step} for key, step in sim.engine.active()],
-            "fault": dict(zip(("level", "code", "text", "parameters"), model.current_fault())),
-            "drives": sim.drives.mounted(),
-            "web_message": sim.web_message,
-            "access_requests": sim.access_requests,
-            "system": sim.system, "network": sim.network, "led": sim.led,
-            "level_data_known": model.level_data_known,
-        })
+        return web.json_response(console.state_of(sim))
 
     @routes.post("/knob/turn")
     async def turn(request):
@@ -176,9 +172,18 @@ def build(sim):
         if not -2**31 <= code < 2**31:
             raise BadRequest("code must fit in 32 bits")
         text = field(body, "text", str, "")
+        if len(text) > TEXT_LIMIT:
+            raise BadRequest(f"text must be at most {TEXT_LIMIT} characters")
         parameters = plain_parameters(field(body, "parameters", dict, {}))
+        problem = faults.check_parameters(code, parameters)
+        if problem:
+            raise BadRequest(problem)
         sim.model.raise_fault(level, code, text, parameters)
         return web.json_response({"level": level, "code": code})
+
+    @routes.get("/faults")
+    async def fault_list(request):
+        return web.json_response({"faults": faults.table(), "levels": faults.LEVELS})
 
     @routes.delete("/fault")
     async def clear_fault(request):
@@ -284,6 +289,9 @@ def build(sim):
         if update is not None and update not in UPDATE_OUTCOMES:
             raise BadRequest(f"update must be one of {', '.join(UPDATE_OUTCOMES)}")
         version = field(body, "version", str, None)
+        if version is not None and (not version.strip() or len(version) > 64
+                                    or any(ord(character) < 32 for character in version)):
+            raise BadRequest("version must be a short text on one line")
         completed = field(body, "update_completed", bool, None)
         if check is not None:
             sim.system["check_outcome"] = check
@@ -295,6 +303,18 @@ def build(sim):
             sim.system["update_completed"] = completed
         return web.json_response({key: sim.system[key] for key in
                                   ("check_outcome", "update_outcome", "available_version", "update_completed")})
+
+    @routes.post("/firmware/update")
+    async def firmware_update(request):
+        local = field(await body_of(request), "local", bool, False)
+        if not start_update(sim, local):
+            return error(409, "an update is already running")
+        return web.json_response({"started": True, "local": local})
+
+    @routes.post("/reboot")
+    async def reboot(request):
+        sim.reboot()
+        return web.json_response({"rebooting": True})
 
     @routes.get("/calls")
     async def calls(request):
@@ -324,7 +344,6 @@ def build(sim):
         sim.model.level_data_known = known
         return web.json_response({"level_data_known": known})
 
-    app = web.Application(middlewares=[json_errors])
     app.add_routes(routes)
     return app
 

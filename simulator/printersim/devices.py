@@ -176,6 +176,9 @@ class Knob:
 
     def __init__(self, sysroot):
         self.path = os.path.join(sysroot, KNOB)
+        # What reached the display so far: detents turned (forward positive) and presses.
+        self.detents = 0
+        self.presses = 0
 
     def turn(self, steps):
         step = UNITS_PER_STEP if steps > 0 else -UNITS_PER_STEP
@@ -183,10 +186,12 @@ class Knob:
         for _ in range(abs(steps)):
             records += [self._record(EV_REL, REL_Y, step), self._record(EV_SYN, SYN_REPORT, 0)]
         self._write(records)
+        self.detents += steps
 
     def press(self):
         self._write([self._record(EV_KEY, KEY_ENTER, 1), self._record(EV_SYN, SYN_REPORT, 0),
                      self._record(EV_KEY, KEY_ENTER, 0), self._record(EV_SYN, SYN_REPORT, 0)])
+        self.presses += 1
 
     @staticmethod
     def _record(kind, code, value):

@@ -146,8 +146,8 @@ def install_system(sim):
         return [state["update_state"], float(state["update_progress"])]
 
     @system.method("startUpdate", "s", "")
-    def start_update(channel):
-        if state["update_state"] not in ("IDLE",) and not state["update_state"].startswith("FAILED_"):
+    def start_update_from_bus(channel):
+        if update_running(state):
             raise Refused("an update is already running", reply=None)
         _run_update(sim, local=False)
 
@@ -188,6 +188,22 @@ def install_system(sim):
         sim.later(1.0, lambda: sim.server.emit(path, "onReboot"))
 
 
+def update_running(state):
+    return state["update_state"] != "IDLE" and not state["update_state"].startswith("FAILED_")
+
+
+def start_update(sim, local=False):
+    """Starts an update from outside, as the web interface does: from the
+    network, or (local) from a file the web interface uploaded, which goes
+    as the update outcome says. False while an update runs."""
+    if update_running(sim.system):
+        return False
+    if local:
+        sim.system["update_outcome_local"] = sim.system["update_outcome"]
+    _run_update(sim, local)
+    return True
+
+
 def _run_update(sim, local):
     """The update as the printer runs it: download (or copy), verify, install,
     reboot; a failure outcome set through the control interface stops it in
@@ -198,6 +214,8 @@ def _run_update(sim, local):
     sim.server.emit(path, "onUpdateProcedureStart")
     phases = [("COPYING", 3.0)] if local else [("INIT_DOWNLOAD", 1.0), ("DOWNLOADING", 10.0)]
     phases += [("VERIFYING", 3.0), ("INSTALLING", 8.0)]
+    # Running from now on, so that a second start before the first step is refused.
+    state.update(update_state=phases[0][0], update_progress=0.0)
     failure_phase = {"FAILED_DOWNLOAD": "DOWNLOADING", "FAILED_USB": "COPYING", "FAILED_SIGNATURE": "VERIFYING"}
     at = 0.0
     for phase, seconds in phases:

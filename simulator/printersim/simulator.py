@@ -147,6 +147,10 @@ class Simulator:
         self.web_message = None
         self.server.emit("/nl/orvane/message", "onClearMessageFromUser")
 
+    def reboot(self):
+        """What the system service announces before the machine restarts."""
+        self.server.emit("/nl/orvane/system", "onReboot")
+
     def request_access(self, application, user):
         request = f"request-{next(self._request_numbers)}"
         self.access_requests[request] = {"application": application, "user": user, "answer": None}

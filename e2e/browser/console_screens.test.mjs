@@ -1,0 +1,82 @@
+// The console page with the display's main menu and fault screen: what the
+// canvas shows, the knob moving the focus, a fault raised from the page on
+// the display. Runs only when the build enables the tests that need the
+// screens (DISPLAY_E2E_SCREENS); otherwise it reports itself skipped.
+
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { Stack, canvasFrame, closeBrowser, launchBrowser, openConsole, waitFor } from "./support.mjs";
+
+const SKIPPED = 77; // CTest's skip code for this test
+if (!["1", "ON", "TRUE", "YES"].includes((process.env.DISPLAY_E2E_SCREENS || "").toUpperCase())) {
+    console.log("skipped: needs the main menu and fault screens (configure with -DDISPLAY_E2E_SCREENS=ON)");
+    process.exit(SKIPPED);
+}
+
+const TIMEOUT = { timeout: 120000 };
+let stack;
+let launched;
+let browser;
+
+before(async () => {
+    stack = await Stack.start();
+    launched = await launchBrowser();
+    browser = launched.browser;
+});
+
+after(async () => {
+    await closeBrowser(launched);
+    await stack?.stop();
+});
+
+async function onCanvas(page, text, inverted = null) {
+    return (await stack.findText(await canvasFrame(page), text, inverted)).length > 0;
+}
+
+async function waitForCanvas(page, text, inverted = null) {
+    await waitFor(() => onCanvas(page, text, inverted), `the text ${JSON.stringify(text)} on the page's display`);
+}
+
+// The menu without the activity indicator's columns, as one text.
+async function menuPixels(page) {
+    const frame = await canvasFrame(page);
+    return Array.from(frame, (byte, index) => (index % 16 === 15 ? byte & 0x3f : byte)).join(",");
+}
+
+// Turns one detent at a time with the key until the text is focused (inverted).
+async function turnUntilFocused(page, key, text) {
+    await page.focus("#screen-frame");
+    for (let turn = 0; turn < 16 && !(await onCanvas(page, text, true)); turn++) {
+        const before = await menuPixels(page);
+        await page.keyboard.press(key);
+        await waitFor(async () => (await menuPixels(page)) !== before, `the focus moving after ${key}`);
+    }
+    await waitForCanvas(page, text, true);
+}
+
+test("the page shows the main menu, and the keyboard moves its focus", TIMEOUT, async () => {
+    const page = await openConsole(browser, stack);
+    await waitForCanvas(page, "PRINT", true);
+    await waitForCanvas(page, "SYSTEM", false);
+    await turnUntilFocused(page, "ArrowDown", "MATERIAL/HOTCART");
+    assert.equal(await onCanvas(page, "PRINT", true), false, "the focus left PRINT");
+    await turnUntilFocused(page, "ArrowUp", "PRINT");
+    await page.close();
+});
+
+test("a fault raised on the page shows its text on the display until it is cleared", TIMEOUT, async () => {
+    const page = await openConsole(browser, stack);
+    await waitForCanvas(page, "PRINT", true);
+    await page.waitForSelector('#fault-code option[value="28"]', { state: "attached" });
+    await page.selectOption("#fault-code", "28");
+    await page.selectOption("#fault-level", "4");
+    await page.fill('#fault-parameters input[name="file_line_nr"]', "120");
+    await page.click("#fault-raise");
+    await waitForCanvas(page, "An error occurred");
+    await waitForCanvas(page, "120");
+    await page.click("#fault-clear");
+    await waitForCanvas(page, "PRINT", true);
+    assert.equal(await onCanvas(page, "An error occurred"), false);
+    await page.close();
+});
