@@ -25,6 +25,7 @@ int main()
     // The global screens live as long as the process. Creation order is
     // precedence: a visible screen covers every one created after it.
     new MessageScreen(root);
+    // One frame on the panel before the slower constructors run.
     GuiWindow::getInstance()->update();
     auto* mainMenu = new MainMenu(root);
     mainMenu->show();

@@ -31,8 +31,9 @@ InfoScreen::InfoScreen(GuiScreen* parent, UnicodeString const& title, UnicodeStr
     new GuiBottomSeparator(this, 1, 49, 126, 49);
     m_button =
         new GuiButton(this, getTranslation("@action:button", "CONTINUE"), GuiButton::BUTTON_FULL_WIDTH);
-    // Called here, the screen's own setOnButton runs even for a derived
-    // screen that forbids it; the default action itself is looked up late.
+    // This screen's own setOnButton, since a derived screen may forbid
+    // replacing the callback; the action itself is looked up at the press,
+    // so a derived screen's executeDefaultAction runs.
     InfoScreen::setOnButton([this] { executeDefaultAction(); });
 }
 
