@@ -2,10 +2,14 @@
 
 #include "Gui/GuiFontFactory.h"
 #include "Gui/GuiWindow.h"
+#include "Support/MockService.h"
+#include "Support/PrivateBus.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -60,6 +64,30 @@ void registerFonts()
         return true;
     }();
     static_cast<void>(registered);
+}
+
+void installPictures()
+{
+    static bool const installed = [] {
+        useSysroot();
+        fs::path const link = fs::path(SYSROOT) / "usr/share/morvik/display/resources";
+        std::error_code ignored;
+        fs::create_directories(link.parent_path(), ignored);
+        if (!fs::exists(link)) {
+            fs::create_directory_symlink(DISPLAY_RESOURCE_BUILD_DIR, link, ignored);
+        }
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+MockService& services()
+{
+    static PrivateBus* const bus = new PrivateBus();
+    static MockService* const service = new MockService(
+        std::vector<std::string>{"nl.orvane.printer", "nl.orvane.system", "nl.orvane.network"});
+    static_cast<void>(bus);
+    return *service;
 }
 
 } // namespace BenchmarkEnvironment

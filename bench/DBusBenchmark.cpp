@@ -1,9 +1,9 @@
+#include "BenchmarkEnvironment.h"
 #include "DBus/Bus.h"
 #include "DBus/Call.h"
 #include "DBus/DBusObjectWithProperties.h"
 #include "DBus/Proxy.h"
 #include "Support/MockService.h"
-#include "Support/PrivateBus.h"
 
 #include <memory>
 
@@ -14,24 +14,16 @@ namespace {
 constexpr char const* SERVICE = "nl.orvane.printer";
 constexpr char const* PATH = "/nl/orvane/printer/bed";
 
-// One private bus with a small build-plate object for every benchmark here;
-// stopped when the program ends.
-struct Services
+// A small build-plate object on the shared private bus, added once.
+void services()
 {
-    PrivateBus bus;
-    MockService service{SERVICE};
-
-    Services()
-    {
-        service.addProperties(PATH, "{'current_temperature': 21.5, 'target_temperature': 60.0, "
-                                    "'buildplate_type': 'glass', 'buildplate_types': ['glass', 'pei']}");
-    }
-};
-
-Services& services()
-{
-    static Services instance;
-    return instance;
+    static bool const added = [] {
+        BenchmarkEnvironment::services().addProperties(
+            PATH, "{'current_temperature': 21.5, 'target_temperature': 60.0, "
+                  "'buildplate_type': 'glass', 'buildplate_types': ['glass', 'pei']}");
+        return true;
+    }();
+    static_cast<void>(added);
 }
 
 // What a getter costs: one blocking round trip to the service.

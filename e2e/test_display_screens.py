@@ -8,10 +8,12 @@ from harness import E2EStack
 pytestmark = pytest.mark.needs_screens
 
 
-def test_start_up_shows_the_main_menu_with_print_focused(stack):
-    stack.wait_for_text("PRINT", inverted=True)
+def test_start_up_shows_the_main_menu(stack):
+    stack.wait_for_text("PRINT", inverted=False)
     stack.wait_for_text("MATERIAL/HOTCART", inverted=False)
     stack.wait_for_text("SYSTEM", inverted=False)
+    # No button has the focus before the knob is first turned.
+    assert not stack.find_text("PRINT", inverted=True)
     assert stack.calls(member="getLanguage")
     assert stack.calls(member="getError")
     assert stack.calls(member="getActiveProcedures")
@@ -19,6 +21,9 @@ def test_start_up_shows_the_main_menu_with_print_focused(stack):
 
 
 def test_turning_the_knob_moves_the_focus_and_a_press_beeps(stack):
+    stack.wait_for_text("PRINT", inverted=False)
+    # The first detent lands on the first button.
+    stack.turn(1)
     stack.wait_for_text("PRINT", inverted=True)
     for _ in range(16):
         if stack.find_text("MATERIAL/HOTCART", inverted=True):
@@ -32,7 +37,7 @@ def test_turning_the_knob_moves_the_focus_and_a_press_beeps(stack):
 
 
 def test_a_raised_fault_shows_its_text_and_continue_clears_it(stack):
-    stack.wait_for_text("PRINT", inverted=True)
+    stack.wait_for_text("PRINT")
     stack.raise_fault(4, 28, "", {"file_line_nr": 120})
     stack.wait_for_text("An error occurred")
     stack.wait_for_text("120")
@@ -40,21 +45,21 @@ def test_a_raised_fault_shows_its_text_and_continue_clears_it(stack):
     stack.press()
     clear = stack.wait_for_call("clearError")[0]
     assert (clear["signature"], clear["arguments"], clear["status"]) == ("uu", [4, 28], "ok")
-    stack.wait_for_text("PRINT", inverted=True)
+    stack.wait_for_text("PRINT")
     assert not stack.find_text("CONTINUE")
 
 
 def test_a_low_level_fault_has_no_buttons(stack):
-    stack.wait_for_text("PRINT", inverted=True)
+    stack.wait_for_text("PRINT")
     stack.raise_fault(2, 40)
     stack.wait_for_text("The build plate is")
     assert not stack.find_text("CONTINUE")
     stack.clear_fault()
-    stack.wait_for_text("PRINT", inverted=True)
+    stack.wait_for_text("PRINT")
 
 
 def test_calibrate_on_an_uncalibrated_set_clears_the_fault_and_starts_the_calibration(stack):
-    stack.wait_for_text("PRINT", inverted=True)
+    stack.wait_for_text("PRINT")
     stack.raise_fault(4, 39)
     stack.wait_for_text("IGNORE")
     stack.wait_for_text("CALIBRATE", inverted=True)

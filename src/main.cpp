@@ -2,9 +2,12 @@
 #include "DBus/DBusPrinter.h"
 #include "DBus/DBusSystem.h"
 #include "Gui/GuiFontFactory.h"
+#include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "InputSystem.h"
 #include "MainLoop.h"
+#include "Menus/MainMenu.h"
+#include "Menus/MessageScreen.h"
 #include "Translation.h"
 
 #include <cstdio>
@@ -16,14 +19,23 @@ int main()
     if (DBusSystem::getInstance()->isDeveloperModeActive()) {
         GuiWindow::getInstance()->enableActivityIndicator();
     }
-    GuiWindow* window = GuiWindow::getInstance();
+    GuiScreen* root = GuiWindow::getInstance()->getInitialScreen();
     GuiFontFactory::registerFonts();
+
+    // The global screens live as long as the process. Creation order is
+    // precedence: a visible screen covers every one created after it.
+    new MessageScreen(root);
+    // One frame on the panel before the slower constructors run.
+    GuiWindow::getInstance()->update();
+    auto* mainMenu = new MainMenu(root);
+    mainMenu->show();
 
     // The screens that follow procedures take over those already running.
     DBusPrinter::getInstance()->updateInitialActiveProcedures();
     std::fflush(stdout);
 
     InputSystem* input = InputSystem::getInstance();
+    GuiWindow* window = GuiWindow::getInstance();
     DBus::Bus* bus = DBus::Bus::getInstance();
     MainLoop loop([input, window, bus] {
         input->update();

@@ -2,13 +2,16 @@
 #include "DBus/DBusSystem.h"
 #include "Gui/GuiWindow.h"
 #include "Support/ChildProcess.h"
+#include "Support/GoldenFrame.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
 #include "Support/TestEnvironment.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,10 +58,28 @@ TEST(MainTest, RunsItsFrameLoopOnAFrameBufferFile)
     EXPECT_FALSE(program.waitForExit(100ms).has_value()) << "the loop keeps running";
 }
 
-bool frameHasLitPixels()
+// The lit rows of the two rightmost columns in the top 16 rows, where the
+// activity indicator runs in developer mode (-1 when only one column is lit).
+int activityIndicatorRows()
 {
     auto const frame = TestEnvironment::readFrame();
-    return std::any_of(frame.begin(), frame.end(), [](unsigned char byte) { return byte != 0; });
+    int litRows = 0;
+    for (int y = 0; y < 16; ++y) {
+        unsigned char const lastBits =
+            frame[static_cast<std::size_t>(y * GuiWindow::FRAME_ROW_BYTES + 15)] & 0xC0;
+        if (lastBits == 0xC0) {
+            ++litRows;
+        } else if (lastBits != 0) {
+            return -1;
+        }
+    }
+    return litRows;
+}
+
+// Developer mode draws the indicator over whatever lies below it: a single lit row.
+bool showsActivityIndicator()
+{
+    return activityIndicatorRows() == 1;
 }
 
 struct BusCase
@@ -93,30 +114,90 @@ TEST(MainTest, KeepsRunningWithoutABusAndWithoutServices)
         for (auto const& line : c.printed) {
             EXPECT_NE(program.output().find(line), std::string::npos) << c.name << ": " << program.output();
         }
-        EXPECT_FALSE(frameHasLitPixels()) << c.name << ": no activity indicator";
+        EXPECT_EQ(activityIndicatorRows(), 0) << c.name << ": no activity indicator";
     }
 }
 
-TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProcedures)
+TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
 {
     PrivateBus bus;
     MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
     services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'de'");
     services.addMethodReturning(DBusSystem::PATH, "isDeveloperModeActive", "", "b", "True");
     services.addProperties(DBusPrinter::PATH, "{'state': 'idle'}");
+    services.addMethodReturning(DBusPrinter::PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
     services.addMethodReturning(DBusPrinter::PATH, "getActiveProcedures", "", "a(ss)", "[]");
 
     ChildProcess program({DISPLAY_EXECUTABLE}, {});
-    // Developer mode: the activity indicator runs down the right edge.
-    EXPECT_TRUE(waitUntil(frameHasLitPixels, 20s)) << program.output();
-    EXPECT_EQ(services.fullCalls(),
-              (std::vector<std::string>{"/nl/orvane/system nl.orvane getLanguage()",
-                                        "/nl/orvane/system nl.orvane isDeveloperModeActive()",
-                                        // The font table follows the language too.
-                                        "/nl/orvane/system nl.orvane getLanguage()",
-                                        "/nl/orvane/printer nl.orvane getProperties()",
-                                        "/nl/orvane/printer nl.orvane getActiveProcedures()"}));
+    EXPECT_TRUE(waitUntil(showsActivityIndicator, 20s)) << program.output();
+    auto const startedUp = [&services] {
+        auto const calls = services.fullCalls();
+        return std::find(calls.begin(), calls.end(), "/nl/orvane/printer nl.orvane getActiveProcedures()") !=
+               calls.end();
+    };
+    ASSERT_TRUE(waitUntil(startedUp, 20s)) << program.output();
+    std::vector<std::string> const expected{
+        "/nl/orvane/system nl.orvane getLanguage()",
+        "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+        // The font table follows the language too.
+        "/nl/orvane/system nl.orvane getLanguage()",
+        // The fault screen: the printer's properties and the current fault.
+        "/nl/orvane/printer nl.orvane getProperties()",
+        "/nl/orvane/printer nl.orvane getError()",
+        // The main menu: its developer title.
+        "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+        // Once the screens that follow procedures exist.
+        "/nl/orvane/printer nl.orvane getActiveProcedures()",
+    };
+    auto const calls = services.fullCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(expected.size())),
+              expected);
+    // From then on only the developer title asks (the network service is missing here).
+    for (std::size_t i = expected.size(); i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i], "/nl/orvane/system nl.orvane isDeveloperModeActive()");
+    }
     EXPECT_FALSE(program.waitForExit(100ms).has_value());
+}
+
+std::string goldenFrame(std::string const& name)
+{
+    std::ifstream file(std::string(DISPLAY_SOURCE_DIR "/tests/golden/") + name + ".txt");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool frameShows(std::string const& golden)
+{
+    return GoldenFrame::toText(TestEnvironment::readFrame()) == golden;
+}
+
+TEST(MainTest, ShowsTheMainMenuAndAFaultCoversItUntilItIsCleared)
+{
+    TestEnvironment::installFonts();
+    TestEnvironment::installResources();
+    PrivateBus bus;
+    MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
+    services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'en'");
+    services.addMethodReturning(DBusSystem::PATH, "isDeveloperModeActive", "", "b", "False");
+    services.addProperties(DBusPrinter::PATH, "{'state': 'idle', 'job_state': 'none'}");
+    services.addMethodReturning(DBusPrinter::PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
+    services.addMethodReturning(DBusPrinter::PATH, "getActiveProcedures", "", "a(ss)", "[]");
+
+    ChildProcess program({DISPLAY_EXECUTABLE}, {});
+    std::string const mainMenu = goldenFrame("main_menu");
+    ASSERT_TRUE(waitUntil([&] { return frameShows(mainMenu); }, 20s))
+        << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
+
+    services.emitSignal(DBusPrinter::PATH, "onError", "iisa{sv}", "[dbus.Int32(4), dbus.Int32(39), '', {}]");
+    std::string const fault = goldenFrame("fault_not_calibrated");
+    EXPECT_TRUE(waitUntil([&] { return frameShows(fault); }, 20s))
+        << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
+
+    services.emitSignal(DBusPrinter::PATH, "onError", "iisa{sv}", "[dbus.Int32(255), dbus.Int32(0), '', {}]");
+    EXPECT_TRUE(waitUntil([&] { return frameShows(mainMenu); }, 20s))
+        << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
 }
 
 } // namespace

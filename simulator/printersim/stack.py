@@ -31,8 +31,10 @@ DEVICE_BACKLIGHT = "sys/class/backlight/ssd1307fb0/brightness"
 
 
 def default_resources(build_dir):
-    """The build tree's generated pictures, wherever the build puts them."""
-    for candidate in ("resources", "share/morvik/display/resources"):
+    """The build tree's generated pictures, wherever the build puts them.
+    The installed layout comes first: a CMake build also has a "resources"
+    folder, which holds the build files of the pictures, not the pictures."""
+    for candidate in ("share/morvik/display/resources", "resources"):
         path = os.path.join(build_dir, candidate)
         if os.path.isdir(path):
             return path

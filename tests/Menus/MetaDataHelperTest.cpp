@@ -53,7 +53,8 @@ protected:
                                     "('Orvane', 'PLA', 'Red')");
         services.addMethod(DBusNfc::PATH, "getMaterialAmount", "u", "dd", "ret = self.amounts[int(args[0])]");
         services.run(nfc() + ".amounts = {0: (500.0, 750.0), 1: (-1.0, -1.0)}");
-        services.addMethodReturning(DBusNetwork::PATH, "getMode", "", "s", "'CABLE'");
+        services.addMethod(DBusNetwork::PATH, "getMode", "", "s", "ret = self.mode");
+        services.run(network() + ".mode = 'CABLE'");
         services.addMethodReturning(DBusNetwork::PATH, "getIPv4Address", "", "s", "''");
         services.addMethodReturning(DBusNetwork::PATH, "getNetworkName", "", "s", "'Workshop'");
     }
@@ -61,6 +62,7 @@ protected:
     // The doubles' objects, as Python expressions.
     static std::string printer() { return "objects[" + MockService::quote(DBusPrinter::PATH) + "]"; }
     static std::string nfc() { return "objects[" + MockService::quote(DBusNfc::PATH) + "]"; }
+    static std::string network() { return "objects[" + MockService::quote(DBusNetwork::PATH) + "]"; }
 
     // Lets the metadata of procedure key be metadata (a Python dictionary)
     // and lets the helper's cached copy expire.
@@ -166,6 +168,22 @@ TEST_F(MetaDataHelperTest, WarmUpProgress)
     EXPECT_TRUE(services.calls(DBusPrinter::PATH).empty());
 }
 
+TEST_F(MetaDataHelperTest, ConnectionTypes)
+{
+    struct Case
+    {
+        char const* mode;
+        char const* text;
+    } const cases[] = {
+        {"CABLE", "Cable"},        {"WIRELESS", "Wireless"}, {"HOTSPOT", "Hotspot"},   {"AUTO", "Unknown"},
+        {"WIFI SETUP", "Unknown"}, {"OFFLINE", "Unknown"},   {"SOMETHING", "Unknown"}, {"", "Unknown"},
+    };
+    for (auto const& c : cases) {
+        services.run(network() + ".mode = " + MockService::quote(c.mode));
+        EXPECT_EQ(MetaDataHelper::getInstance()->getNetworkConnectionType().toUtf8(), c.text) << c.mode;
+    }
+}
+
 TEST(MetaDataHelperCalculationTest, CalculateProgress)
 {
     struct Case
@@ -192,6 +210,15 @@ TEST(MetaDataHelperWithoutServicesTest, NeutralTexts)
     EXPECT_EQ(helper->getJobSource().toUtf8(), "Unknown");
     EXPECT_EQ(helper->getNetworkNameData().toUtf8(), "Not connected");
     EXPECT_EQ(helper->getNetworkConnectionType().toUtf8(), "Unknown");
+    EXPECT_EQ(helper->getNetworkIpAddressData().toUtf8(), "Not connected");
+    EXPECT_EQ(helper->getNozzleTemperatureData(1).toUtf8(), "0\u00B0C / 0\u00B0C");
+    EXPECT_EQ(helper->getFanSpeedData().toUtf8(), "0%");
+    EXPECT_EQ(helper->getPrintSpeedData().toUtf8(), "0%");
+    EXPECT_EQ(helper->getFlowSensorEnabled(0).toUtf8(), "Disabled");
+    EXPECT_EQ(helper->getJobName().toUtf8(), "");
+    EXPECT_EQ(helper->getBuildplateName("aluminum").toUtf8(), "Aluminum");
+    EXPECT_FALSE(helper->isNozzlePresent(1));
+    EXPECT_FLOAT_EQ(helper->getNozzleTemperatureProgressData(0), 0.0f);
     EXPECT_FLOAT_EQ(helper->getBedTemperatureProgressData(), 0.0f);
     testing::internal::GetCapturedStdout();
 }

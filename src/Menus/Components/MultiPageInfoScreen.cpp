@@ -1,0 +1,85 @@
+#include "Menus/Components/MultiPageInfoScreen.h"
+
+#include "Gui/Widgets/GuiButton.h"
+#include "Gui/Widgets/GuiLabel.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Every part between markers is a page, the empty ones included: a text
+// that ends in a marker has an empty last page, and an empty text is one
+// empty page (so a new empty text replaces the old one on the label).
+std::vector<UnicodeString> splitPages(UnicodeString const& text)
+{
+    UnicodeString const marker(MultiPageInfoScreen::form_feed);
+    std::vector<UnicodeString> pages;
+    int start = 0;
+    for (int found = text.find(marker); found >= 0; found = text.find(marker, start)) {
+        pages.push_back(text.substr(start, found));
+        start = found + static_cast<int>(marker.size());
+    }
+    pages.push_back(text.substr(start, static_cast<int>(text.size())));
+    return pages;
+}
+
+} // namespace
+
+MultiPageInfoScreen::MultiPageInfoScreen(GuiScreen* parent, UnicodeString const& title,
+                                         UnicodeString const& infoText)
+    : InfoScreen(parent, title, infoText)
+{
+    MultiPageInfoScreen::setInfoText(infoText);
+    m_button->setCallback([this] { displayNextPageOrHideAll(); });
+}
+
+void MultiPageInfoScreen::onFocusGained(FocusSource source)
+{
+    setPageIndexAndDisplay(0);
+    InfoScreen::onFocusGained(source);
+}
+
+void MultiPageInfoScreen::setInfoText(UnicodeString const& text)
+{
+    m_pages = splitPages(text);
+    setPageIndexAndDisplay(0);
+}
+
+void MultiPageInfoScreen::setOnButton(std::function<void()>)
+{
+    std::fprintf(stderr, "MultiPageInfoScreen::setOnButton called! Function should not be used\n");
+    assert(!"MultiPageInfoScreen::setOnButton must not be used");
+    // Builds without assertions stop all the same.
+    std::abort();
+}
+
+std::map<std::string, Variant> MultiPageInfoScreen::getFormattingDataForPage(unsigned short)
+{
+    return {};
+}
+
+void MultiPageInfoScreen::setPageIndexAndDisplay(unsigned short pageIndex)
+{
+    if (pageIndex >= m_pages.size()) {
+        return;
+    }
+    m_page_index = pageIndex;
+    m_info_label->setText(m_pages[pageIndex].formatMap(getFormattingDataForPage(pageIndex)));
+}
+
+void MultiPageInfoScreen::displayNextPageOrHideAll()
+{
+    // The index stops one past the last page (instead of counting on and
+    // wrapping round to the first page), so every further press runs the
+    // default action again.
+    if (m_page_index < m_pages.size()) {
+        ++m_page_index;
+    }
+    if (m_page_index < m_pages.size()) {
+        setPageIndexAndDisplay(m_page_index);
+    } else {
+        executeDefaultAction();
+    }
+}
