@@ -38,36 +38,33 @@ async function waitForCanvas(page, text, inverted = null) {
     await waitFor(() => onCanvas(page, text, inverted), `the text ${JSON.stringify(text)} on the page's display`);
 }
 
-// The menu without the activity indicator's columns, as one text.
-async function menuPixels(page) {
-    const frame = await canvasFrame(page);
-    return Array.from(frame, (byte, index) => (index % 16 === 15 ? byte & 0x3f : byte)).join(",");
-}
-
-// Turns one detent at a time with the key until the text is focused (inverted).
-async function turnUntilFocused(page, key, text) {
+// Turns the knob by detents with the key (one detent per key press).
+async function turn(page, key, detents) {
     await page.focus("#screen-frame");
-    for (let turn = 0; turn < 16 && !(await onCanvas(page, text, true)); turn++) {
-        const before = await menuPixels(page);
+    for (let i = 0; i < detents; i++) {
         await page.keyboard.press(key);
-        await waitFor(async () => (await menuPixels(page)) !== before, `the focus moving after ${key}`);
     }
-    await waitForCanvas(page, text, true);
 }
 
 test("the page shows the main menu, and the keyboard moves its focus", TIMEOUT, async () => {
     const page = await openConsole(browser, stack);
-    await waitForCanvas(page, "PRINT", true);
+    // The main menu starts without a focused button; the first turn lands on
+    // PRINT, and a main-menu button takes eight detents to pass.
+    await waitForCanvas(page, "PRINT", false);
     await waitForCanvas(page, "SYSTEM", false);
-    await turnUntilFocused(page, "ArrowDown", "MATERIAL/HOTCART");
+    await turn(page, "ArrowDown", 1);
+    await waitForCanvas(page, "PRINT", true);
+    await turn(page, "ArrowDown", 8);
+    await waitForCanvas(page, "MATERIAL/HOTCART", true);
     assert.equal(await onCanvas(page, "PRINT", true), false, "the focus left PRINT");
-    await turnUntilFocused(page, "ArrowUp", "PRINT");
+    await turn(page, "ArrowUp", 1);
+    await waitForCanvas(page, "PRINT", true);
     await page.close();
 });
 
 test("a fault raised on the page shows its text on the display until it is cleared", TIMEOUT, async () => {
     const page = await openConsole(browser, stack);
-    await waitForCanvas(page, "PRINT", true);
+    await waitForCanvas(page, "PRINT");
     await page.waitForSelector('#fault-code option[value="28"]', { state: "attached" });
     await page.selectOption("#fault-code", "28");
     await page.selectOption("#fault-level", "4");
@@ -76,7 +73,7 @@ test("a fault raised on the page shows its text on the display until it is clear
     await waitForCanvas(page, "An error occurred");
     await waitForCanvas(page, "120");
     await page.click("#fault-clear");
-    await waitForCanvas(page, "PRINT", true);
+    await waitForCanvas(page, "PRINT");
     assert.equal(await onCanvas(page, "An error occurred"), false);
     await page.close();
 });
