@@ -5,28 +5,15 @@
 import assert from "node:assert/strict";
 import { readFileSync, rmSync } from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
-    HEIGHT, Stack, WIDTH, canvasFrame, closeBrowser, decodePng, launchBrowser, lit, openConsole, temporaryFolder,
+    HEIGHT, WIDTH, canvasFrame, decodePng, lit, openConsole, stackAndBrowserForTheseTests, temporaryFolder,
     waitFor,
 } from "./support.mjs";
 
 const TIMEOUT = { timeout: 90000 };
-let stack;
-let launched;
-let browser;
-
-before(async () => {
-    stack = await Stack.start();
-    launched = await launchBrowser();
-    browser = launched.browser;
-});
-
-after(async () => {
-    await closeBrowser(launched);
-    await stack?.stop();
-});
+const shared = stackAndBrowserForTheseTests();
 
 // The rows lit in the column of the activity indicator, as one text.
 function indicatorColumn(frame) {
@@ -38,11 +25,11 @@ function indicatorColumn(frame) {
 }
 
 async function knobCount() {
-    return (await stack.state()).knob;
+    return (await shared.stack.state()).knob;
 }
 
 test("the page draws the display's live frames and its backlight", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     // In developer mode the display runs an indicator down its two right-hand columns.
     const seen = new Set();
     await waitFor(async () => {
@@ -64,7 +51,7 @@ test("the page draws the display's live frames and its backlight", TIMEOUT, asyn
 });
 
 test("the knob buttons, keys and wheel send one detent or press each, in order", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     const start = await knobCount();
     const expect = async (detents, presses, what) => {
         await waitFor(async () => {
@@ -117,9 +104,9 @@ test("the knob buttons, keys and wheel send one detent or press each, in order",
 });
 
 test("the state panel follows the printer: temperatures, procedures, job, network", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     const bedRow = 'tbody#temperatures tr:first-child';
-    await stack.control("PUT", "/properties/bed/pre_tune_target_temperature", { value: 60 });
+    await shared.stack.control("PUT", "/properties/bed/pre_tune_target_temperature", { value: 60 });
     await waitFor(async () => (await page.textContent(`${bedRow} td:nth-child(3)`)) === "60.0",
         "the build plate's target on the page");
     const first = await page.textContent(`${bedRow} td:nth-child(2)`);
@@ -127,19 +114,19 @@ test("the state panel follows the printer: temperatures, procedures, job, networ
         "the build plate's temperature rising on the page");
 
     const url = "file:///media/usb0/calibration_cube.gcode";
-    await stack.control("POST", "/procedures/PRINT", { parameters: { url } });
+    await shared.stack.control("POST", "/procedures/PRINT", { parameters: { url } });
     await waitFor(async () => (await page.textContent("#procedures")).includes("PRINT · "),
         "the print procedure with its step");
     await waitFor(async () => (await page.textContent("#job")).includes("calibration cube"), "the job's name");
     assert.match(await page.textContent("#printer-state"), /^printing, job printing$/);
     assert.match(await page.textContent("#network"), /^AUTO, connected by CABLE, 192\.0\.2\.17$/);
-    await stack.control("POST", "/procedures/PRINT/message", { message: "ABORT" });
-    await stack.control("PUT", "/properties/bed/pre_tune_target_temperature", { value: 0 });
+    await shared.stack.control("POST", "/procedures/PRINT/message", { message: "ABORT" });
+    await shared.stack.control("PUT", "/properties/bed/pre_tune_target_temperature", { value: 0 });
     await page.close();
 });
 
 test("faults typed on the page are checked, then raised and cleared in the simulator", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     await page.waitForSelector('#fault-code option[value="45"]', { state: "attached" });
     const sent = [];
     page.on("request", (request) => {
@@ -172,21 +159,21 @@ test("faults typed on the page are checked, then raised and cleared in the simul
     assert.equal(await page.textContent("#fault-preview"),
         "An error occurred while processing this print job. Line nr = 120.");
     await page.click("#fault-raise");
-    await waitFor(async () => (await stack.state()).fault.code === 28, "the fault in the simulator");
-    assert.deepEqual((await stack.state()).fault, { level: 4, code: 28, text: "", parameters: { file_line_nr: 120 } });
+    await waitFor(async () => (await shared.stack.state()).fault.code === 28, "the fault in the simulator");
+    assert.deepEqual((await shared.stack.state()).fault, { level: 4, code: 28, text: "", parameters: { file_line_nr: 120 } });
     await waitFor(async () => (await page.getAttribute("#fault-current", "data-code")) === "28",
         "the fault in the state panel");
     assert.match(await page.textContent("#fault-current"), /level 4, code 28: .*Line nr = 120\./);
     assert.equal(sent.length, 1, "nothing that failed the checks was sent");
 
     await page.click("#fault-clear");
-    await waitFor(async () => (await stack.state()).fault.level === 255, "the fault cleared in the simulator");
+    await waitFor(async () => (await shared.stack.state()).fault.level === 255, "the fault cleared in the simulator");
     await waitFor(async () => (await page.textContent("#fault-current")) === "none", "no fault on the page");
     await page.close();
 });
 
 test("a server refusal is shown to the person", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     await page.fill("#drive-name", "usb0");
     await page.click("#drive-insert");
     await waitFor(async () => (await page.textContent("#notice")).includes("drive usb0 is already inserted"),
@@ -199,7 +186,7 @@ test("a server refusal is shown to the person", TIMEOUT, async () => {
 });
 
 test("screenshots save the display as PNG files at 1:1 and scaled up", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     const folder = temporaryFolder();
     try {
         const save = async (button) => {
@@ -245,7 +232,7 @@ test("screenshots save the display as PNG files at 1:1 and scaled up", TIMEOUT, 
 });
 
 test("a narrow window stacks the panels and keeps the display whole", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack, { width: 360, height: 740 });
+    const page = await openConsole(shared.browser, shared.stack, { width: 360, height: 740 });
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(width <= 360, `the page is ${width} px wide in a 360 px window`);
     const display = await page.locator(".display-panel").boundingBox();
@@ -264,15 +251,15 @@ test("a narrow window stacks the panels and keeps the display whole", TIMEOUT, a
 });
 
 test("a simulator that stops shows as disconnected, and the page reconnects when it returns", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
-    await stack.command({ do: "kill_simulator" });
+    const page = await openConsole(shared.browser, shared.stack);
+    await shared.stack.command({ do: "kill_simulator" });
     await page.waitForSelector('body[data-connection="disconnected"]');
     assert.match(await page.textContent("#status"), /Disconnected/);
     assert.ok(await page.isDisabled("#press"), "the knob cannot be used while disconnected");
     assert.ok(await page.isDisabled("#fault-raise"));
     assert.ok(await page.isVisible(".screen-offline"));
 
-    await stack.command({ do: "restart_simulator" });
+    await shared.stack.command({ do: "restart_simulator" });
     await page.waitForSelector('body[data-connection="connected"]', { timeout: 20000 });
     assert.ok(await page.isEnabled("#press"));
     const frames = Number(await page.getAttribute("#screen", "data-frames"));

@@ -4,9 +4,9 @@
 // screens (DISPLAY_E2E_SCREENS); otherwise it reports itself skipped.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { Stack, canvasFrame, closeBrowser, launchBrowser, openConsole, waitFor } from "./support.mjs";
+import { canvasFrame, openConsole, stackAndBrowserForTheseTests, waitFor } from "./support.mjs";
 
 const SKIPPED = 77; // CTest's skip code for this test
 if (!["1", "ON", "TRUE", "YES"].includes((process.env.DISPLAY_E2E_SCREENS || "").toUpperCase())) {
@@ -15,23 +15,10 @@ if (!["1", "ON", "TRUE", "YES"].includes((process.env.DISPLAY_E2E_SCREENS || "")
 }
 
 const TIMEOUT = { timeout: 120000 };
-let stack;
-let launched;
-let browser;
-
-before(async () => {
-    stack = await Stack.start();
-    launched = await launchBrowser();
-    browser = launched.browser;
-});
-
-after(async () => {
-    await closeBrowser(launched);
-    await stack?.stop();
-});
+const shared = stackAndBrowserForTheseTests();
 
 async function onCanvas(page, text, inverted = null) {
-    return (await stack.findText(await canvasFrame(page), text, inverted)).length > 0;
+    return (await shared.stack.findText(await canvasFrame(page), text, inverted)).length > 0;
 }
 
 async function waitForCanvas(page, text, inverted = null) {
@@ -47,7 +34,7 @@ async function turn(page, key, detents) {
 }
 
 test("the page shows the main menu, and the keyboard moves its focus", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     // The main menu starts without a focused button; the first turn lands on
     // PRINT, and a main-menu button takes eight detents to pass.
     await waitForCanvas(page, "PRINT", false);
@@ -63,7 +50,7 @@ test("the page shows the main menu, and the keyboard moves its focus", TIMEOUT, 
 });
 
 test("a fault raised on the page shows its text on the display until it is cleared", TIMEOUT, async () => {
-    const page = await openConsole(browser, stack);
+    const page = await openConsole(shared.browser, shared.stack);
     await waitForCanvas(page, "PRINT");
     await page.waitForSelector('#fault-code option[value="28"]', { state: "attached" });
     await page.selectOption("#fault-code", "28");

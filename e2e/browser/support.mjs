@@ -6,6 +6,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import readline from "node:readline";
 import { fileURLToPath } from "node:url";
 
@@ -118,6 +119,24 @@ export async function launchBrowser() {
         ],
     });
     return { browser, profile };
+}
+
+// One stack and one browser for all the tests of a file: started before the
+// first test and stopped after the last. The returned object holds them as
+// `stack` and `browser` once the tests run.
+export function stackAndBrowserForTheseTests() {
+    const shared = {};
+    let launched;
+    before(async () => {
+        shared.stack = await Stack.start();
+        launched = await launchBrowser();
+        shared.browser = launched.browser;
+    });
+    after(async () => {
+        await closeBrowser(launched);
+        await shared.stack?.stop();
+    });
+    return shared;
 }
 
 export async function closeBrowser(launched) {

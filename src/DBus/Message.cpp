@@ -256,10 +256,11 @@ bool Message::argumentSignatureIs(char const* signature) const
     return same;
 }
 
-std::map<std::string, Variant> Message::readStringVariantDictionary()
+template <typename Value, typename ReadValue>
+std::map<std::string, Value> Message::readDictionary(char const* signature, ReadValue readValue)
 {
-    std::map<std::string, Variant> result;
-    if (!argumentSignatureIs("a{sv}")) {
+    std::map<std::string, Value> result;
+    if (!argumentSignatureIs(signature)) {
         return result;
     }
     std::shared_ptr<Message> array = readArray();
@@ -268,26 +269,19 @@ std::map<std::string, Variant> Message::readStringVariantDictionary()
     }
     while (std::shared_ptr<Message> entry = array->readDict()) {
         std::string key = entry->readKey();
-        result[std::move(key)] = entry->readVariant();
+        result[std::move(key)] = readValue(*entry);
     }
     return result;
 }
 
+std::map<std::string, Variant> Message::readStringVariantDictionary()
+{
+    return readDictionary<Variant>("a{sv}", [](Message& entry) { return entry.readVariant(); });
+}
+
 std::map<std::string, std::string> Message::readStringStringDictionary()
 {
-    std::map<std::string, std::string> result;
-    if (!argumentSignatureIs("a{ss}")) {
-        return result;
-    }
-    std::shared_ptr<Message> array = readArray();
-    if (!array) {
-        return result;
-    }
-    while (std::shared_ptr<Message> entry = array->readDict()) {
-        std::string key = entry->readKey();
-        result[std::move(key)] = entry->readString();
-    }
-    return result;
+    return readDictionary<std::string>("a{ss}", [](Message& entry) { return entry.readString(); });
 }
 
 } // namespace DBus

@@ -79,6 +79,10 @@ private:
     // reads as the empty text.
     std::string readKey();
     Variant readDictionaryVariant(Message& array);
+    // Reads an array of dictionary entries of the given signature, each value
+    // with readValue; an empty map for any other argument.
+    template <typename Value, typename ReadValue>
+    std::map<std::string, Value> readDictionary(char const* signature, ReadValue readValue);
 
     bool m_sub_message = false;
 };
