@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,15 +116,23 @@ TEST(MainTest, KeepsRunningWithoutABusAndWithoutServices)
     }
 }
 
+// What the printer's services answer at start-up: the language and developer
+// mode (Python expressions), an idle printer without a fault and no
+// procedures running.
+void answerStartUp(MockService& services, std::string const& language, std::string const& developerMode)
+{
+    services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", language);
+    services.addMethodReturning(DBusSystem::PATH, "isDeveloperModeActive", "", "b", developerMode);
+    services.addProperties(DBusPrinter::PATH, "{'state': 'idle', 'job_state': 'none'}");
+    services.addMethodReturning(DBusPrinter::PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
+    services.addMethodReturning(DBusPrinter::PATH, "getActiveProcedures", "", "a(ss)", "[]");
+}
+
 TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
 {
     PrivateBus bus;
     MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
-    services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'de'");
-    services.addMethodReturning(DBusSystem::PATH, "isDeveloperModeActive", "", "b", "True");
-    services.addProperties(DBusPrinter::PATH, "{'state': 'idle'}");
-    services.addMethodReturning(DBusPrinter::PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
-    services.addMethodReturning(DBusPrinter::PATH, "getActiveProcedures", "", "a(ss)", "[]");
+    answerStartUp(services, "'de'", "True");
 
     ChildProcess program({DISPLAY_EXECUTABLE}, {});
     EXPECT_TRUE(waitUntil(showsActivityIndicator, 20s)) << program.output();
@@ -160,14 +166,6 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
     EXPECT_FALSE(program.waitForExit(100ms).has_value());
 }
 
-std::string goldenFrame(std::string const& name)
-{
-    std::ifstream file(std::string(DISPLAY_SOURCE_DIR "/tests/golden/") + name + ".txt");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 bool frameShows(std::string const& golden)
 {
     return GoldenFrame::toText(TestEnvironment::readFrame()) == golden;
@@ -179,19 +177,15 @@ TEST(MainTest, ShowsTheMainMenuAndAFaultCoversItUntilItIsCleared)
     TestEnvironment::installResources();
     PrivateBus bus;
     MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
-    services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'en'");
-    services.addMethodReturning(DBusSystem::PATH, "isDeveloperModeActive", "", "b", "False");
-    services.addProperties(DBusPrinter::PATH, "{'state': 'idle', 'job_state': 'none'}");
-    services.addMethodReturning(DBusPrinter::PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
-    services.addMethodReturning(DBusPrinter::PATH, "getActiveProcedures", "", "a(ss)", "[]");
+    answerStartUp(services, "'en'", "False");
 
     ChildProcess program({DISPLAY_EXECUTABLE}, {});
-    std::string const mainMenu = goldenFrame("main_menu");
+    std::string const mainMenu = GoldenFrame::reference("main_menu");
     ASSERT_TRUE(waitUntil([&] { return frameShows(mainMenu); }, 20s))
         << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
 
     services.emitSignal(DBusPrinter::PATH, "onError", "iisa{sv}", "[dbus.Int32(4), dbus.Int32(39), '', {}]");
-    std::string const fault = goldenFrame("fault_not_calibrated");
+    std::string const fault = GoldenFrame::reference("fault_not_calibrated");
     EXPECT_TRUE(waitUntil([&] { return frameShows(fault); }, 20s))
         << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
 

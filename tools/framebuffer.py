@@ -9,9 +9,9 @@ pixel 8k + b of that row (least significant bit leftmost), 1 for lit.
 """
 
 import argparse
-import struct
 import sys
-import zlib
+
+import pngfile
 
 WIDTH = 128
 HEIGHT = 64
@@ -58,20 +58,11 @@ def from_text(text):
 
 def to_png(frame, scale=4, lit=(255, 255, 255), dark=(0, 0, 0)):
     """A PNG of the frame, each pixel a scale x scale square."""
-    raw = bytearray()
+    rows = []
     for row in pixels(frame):
-        line = bytearray([0])  # filter type: none
-        for is_lit in row:
-            line += bytes(lit if is_lit else dark) * scale
-        raw += bytes(line) * scale
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH * scale, HEIGHT * scale, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+        line = b"".join(bytes(lit if is_lit else dark) * scale for is_lit in row)
+        rows += [line] * scale
+    return pngfile.encode(WIDTH * scale, HEIGHT * scale, pngfile.RGB, rows)
 
 
 def main(arguments):

@@ -14,15 +14,19 @@ import sys
 
 # struct input_event: a timeval of two C longs, type, code and value.
 RECORD = struct.Struct("@llHHi")
+EV_SYN = 0
 EV_KEY = 1
 EV_REL = 2
+SYN_REPORT = 0
 REL_Y = 1
 KEY_ENTER = 28
+# The knob driver reports this many REL_Y units per detent.
 UNITS_PER_STEP = 20
 
 
-def record(kind, code, value):
-    return RECORD.pack(0, 0, kind, code, value)
+def record(kind, code, value, seconds=0.0):
+    """One record, stamped with a time in seconds."""
+    return RECORD.pack(int(seconds), int((seconds % 1) * 1_000_000), kind, code, value)
 
 
 def turn(steps):

@@ -15,9 +15,9 @@ The PNG is 8-bit greyscale with alpha; the display reads the grey value
 """
 
 import os
-import struct
 import sys
-import zlib
+
+import pngfile
 
 COMMENT = ";"
 # Character: (grey, alpha).
@@ -52,31 +52,10 @@ def parse(text, name="<text>"):
     return rows
 
 
-def chunk(kind, data):
-    return (
-        struct.pack(">I", len(data))
-        + kind
-        + data
-        + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    )
-
-
 def to_png(rows):
     """PNG bytes of the picture, 8-bit greyscale with alpha."""
-    height = len(rows)
-    width = len(rows[0])
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)  # no filter
-        for character in row:
-            raw.extend(PIXELS[character])
-    header = struct.pack(">IIBBBBB", width, height, 8, 4, 0, 0, 0)
-    return (
-        b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-        + chunk(b"IEND", b"")
-    )
+    samples = [b"".join(bytes(PIXELS[character]) for character in row) for row in rows]
+    return pngfile.encode(len(rows[0]), len(rows), pngfile.GREY_ALPHA, samples)
 
 
 def convert(source, output):

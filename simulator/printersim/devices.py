@@ -6,9 +6,12 @@ import errno
 import gzip
 import os
 import shutil
-import struct
+import sys
 import time
 import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+from knob import EV_KEY, EV_REL, EV_SYN, KEY_ENTER, RECORD, REL_Y, SYN_REPORT, UNITS_PER_STEP, record  # noqa: E402
 
 SYSTEMD_PATH = "/org/freedesktop/systemd1"
 SYSTEMD_INTERFACE = "org.freedesktop.systemd1.Manager"
@@ -18,13 +21,6 @@ BASE_MOUNTS = ("/dev/root / ext4 rw,relatime 0 0\n"
                "proc /proc proc rw,nosuid,nodev,noexec,relatime 0 0\n"
                "tmpfs /tmp tmpfs rw,nosuid,nodev 0 0\n")
 
-# struct input_event with the machine's own time fields.
-INPUT_EVENT = struct.Struct("@llHHi")
-EV_SYN, EV_KEY, EV_REL = 0, 1, 2
-SYN_REPORT = 0
-KEY_ENTER = 28
-REL_Y = 1
-UNITS_PER_STEP = 20  # the knob driver reports 20 REL_Y units per detent
 
 
 def unit_name(mount_point):
@@ -195,8 +191,7 @@ class Knob:
 
     @staticmethod
     def _record(kind, code, value):
-        now = time.time()
-        return INPUT_EVENT.pack(int(now), int((now % 1) * 1_000_000), kind, code, value)
+        return record(kind, code, value, time.time())
 
     def _write(self, records):
         """Raises KnobNotRead when nothing has the FIFO open for reading."""
@@ -208,7 +203,7 @@ class Knob:
             raise
         try:
             data = b"".join(records)
-            chunk = INPUT_EVENT.size * 2 * 64  # whole records, below the atomic pipe write size
+            chunk = RECORD.size * 2 * 64  # whole records, below the atomic pipe write size
             for start in range(0, len(data), chunk):
                 os.write(descriptor, data[start:start + chunk])
         except BlockingIOError as error:

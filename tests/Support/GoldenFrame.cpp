@@ -82,6 +82,19 @@ std::string toText(std::vector<unsigned char> const& frame)
     return text;
 }
 
+std::string referencePath(std::string const& name)
+{
+    return std::string(DISPLAY_SOURCE_DIR "/tests/golden/") + name + ".txt";
+}
+
+std::string reference(std::string const& name)
+{
+    std::ifstream file(referencePath(name), std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
 Comparison compare(std::vector<unsigned char> const& frame, std::string const& referencePath)
 {
     std::string const actual = toText(frame);

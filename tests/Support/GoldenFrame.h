@@ -14,6 +14,9 @@ constexpr char const* UPDATE_VARIABLE = "UPDATE_GOLDEN_FRAMES";
 // The window's canvas, packed as the panel receives it.
 std::vector<unsigned char> currentFrame();
 std::string toText(std::vector<unsigned char> const& frame);
+std::string referencePath(std::string const& name);
+// The reference tests/golden/<name>.txt as text; empty when it is missing.
+std::string reference(std::string const& name);
 
 struct Comparison
 {
@@ -33,7 +36,6 @@ Comparison compare(std::vector<unsigned char> const& frame, std::string const& r
 #define EXPECT_GOLDEN_FRAME(name)                                                                            \
     do {                                                                                                     \
         auto const golden_comparison =                                                                       \
-            GoldenFrame::compare(GoldenFrame::currentFrame(),                                                \
-                                 std::string(DISPLAY_SOURCE_DIR "/tests/golden/") + (name) + ".txt");        \
+            GoldenFrame::compare(GoldenFrame::currentFrame(), GoldenFrame::referencePath(name));             \
         EXPECT_TRUE(golden_comparison.matches) << golden_comparison.message;                                 \
     } while (false)
