@@ -1,0 +1,72 @@
+#include "Knob.h"
+
+#include "DBus/Bus.h"
+#include "Gui/GuiWindow.h"
+#include "InputSystem.h"
+#include "TestEnvironment.h"
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/input.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string record(unsigned short type, unsigned short code, int value)
+{
+    input_event event;
+    std::memset(&event, 0, sizeof(event));
+    event.type = type;
+    event.code = code;
+    event.value = value;
+    return std::string(reinterpret_cast<char const*>(&event), sizeof(event));
+}
+
+} // namespace
+
+Knob::Knob(std::string const& name)
+    : m_path(TestEnvironment::hostPath(std::string(InputSystem::INPUT_DIRECTORY) + "/" + name))
+{
+    EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0) << m_path;
+    // Read-write, so that writing never waits for the program to open it.
+    m_descriptor = open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+    EXPECT_GE(m_descriptor, 0) << m_path;
+    GuiWindow::getInstance();
+    InputSystem::getInstance()->update();
+}
+
+Knob::~Knob()
+{
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+    }
+}
+
+void Knob::turn(int steps)
+{
+    send(record(EV_REL, REL_Y, steps * InputSystem::UNITS_PER_STEP) + record(EV_SYN, SYN_REPORT, 0));
+    pass();
+}
+
+void Knob::press()
+{
+    send(record(EV_KEY, KEY_ENTER, 1) + record(EV_KEY, KEY_ENTER, 0) + record(EV_SYN, SYN_REPORT, 0));
+    pass();
+}
+
+void Knob::pass(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        InputSystem::getInstance()->update();
+        GuiWindow::getInstance()->update();
+        DBus::Bus::getInstance()->update();
+    }
+}
+
+void Knob::send(std::string const& bytes)
+{
+    ASSERT_EQ(write(m_descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
