@@ -1,19 +1,15 @@
 #include "DBus/DBusPrinterHeadSlot.h"
 
+#include "Check.h"
 #include "DBus/Proxy.h"
 
 #include <array>
-#include <cassert>
 #include <cstdlib>
 #include <memory>
 
 DBusPrinterHeadSlot* DBusPrinterHeadSlot::getInstance(int index)
 {
-    assert(index >= 0 && index < 2);
-    // Builds without assertions must not index past the table either.
-    if (index < 0 || index >= SLOT_COUNT) {
-        std::abort();
-    }
+    DISPLAY_CHECK(index >= 0 && index < 2);
     static std::array<DBusPrinterHeadSlot*, SLOT_COUNT> instances{};
     if (instances[index] == nullptr) {
         instances[index] = new DBusPrinterHeadSlot(index);

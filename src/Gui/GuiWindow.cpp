@@ -1,12 +1,12 @@
 #include "GuiWindow.h"
 
+#include "Check.h"
 #include "Gui/GuiImage.h"
 #include "Gui/GuiScreen.h"
 #include "InputSystem.h"
 #include "Platform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +109,7 @@ void GuiWindow::update()
         m_clippings.pop_back();
     }
     m_active_screen->draw();
-    assert(m_clippings.size() == 0);
+    DISPLAY_CHECK(m_clippings.size() == 0);
 
     if (m_activity_indicator) {
         drawActivityIndicator();

@@ -1,9 +1,9 @@
 #include "Rectangle.h"
 
+#include "Check.h"
 #include "ThemeConstants.h"
 
 #include <algorithm>
-#include <cassert>
 
 bool Rectangle::contains(Point const& point) const
 {
@@ -34,12 +34,12 @@ Rectangle Rectangle::intersect(Rectangle const& other) const
 
 void Rectangle::assertValid() const
 {
-    assert(this->x >= 0);
-    assert(this->y >= 0);
-    assert(this->w >= 0);
-    assert(this->h >= 0);
-    assert(this->x + this->w <= ThemeConstants::DISPLAY_WIDTH);
-    assert(this->y + this->h <= ThemeConstants::DISPLAY_HEIGHT);
+    DISPLAY_CHECK(this->x >= 0);
+    DISPLAY_CHECK(this->y >= 0);
+    DISPLAY_CHECK(this->w >= 0);
+    DISPLAY_CHECK(this->h >= 0);
+    DISPLAY_CHECK(this->x + this->w <= ThemeConstants::DISPLAY_WIDTH);
+    DISPLAY_CHECK(this->y + this->h <= ThemeConstants::DISPLAY_HEIGHT);
 }
 
 std::ostream& operator<<(std::ostream& stream, Rectangle const& rectangle)

@@ -1,5 +1,6 @@
 #include "Menus/MainMenu.h"
 
+#include "Check.h"
 #include "Clock.h"
 #include "DBus/DBusSystem.h"
 #include "Gui/Widgets/GuiMainMenuButton.h"
@@ -7,7 +8,6 @@
 #include "Menus/MetaDataHelper.h"
 #include "Translation.h"
 
-#include <cassert>
 #include <cstdlib>
 
 namespace {
@@ -40,11 +40,7 @@ MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
 
 void MainMenu::initButton(std::uint8_t button_nr, UnicodeString const& text, std::string const& image)
 {
-    assert(button_nr < MainMenu::BUTTON_COUNT);
-    // Builds without assertions must not write past the arrays either.
-    if (button_nr >= MainMenu::BUTTON_COUNT) {
-        std::abort();
-    }
+    DISPLAY_CHECK(button_nr < MainMenu::BUTTON_COUNT);
     auto* button = new GuiMainMenuButton(this, text, GuiButton::BUTTON_FULL_WIDTH);
     m_buttons[button_nr] = button;
     button->setImage(image);

@@ -1,12 +1,12 @@
 #include "Menus/MessageScreen.h"
 
+#include "Check.h"
 #include "DBus/DBusSystem.h"
 #include "Gui/Widgets/GuiBottomSeparator.h"
 #include "Gui/Widgets/GuiButton.h"
 #include "Gui/Widgets/GuiLabel.h"
 #include "Translation.h"
 
-#include <cassert>
 #include <cstdlib>
 
 namespace {
@@ -213,11 +213,7 @@ void MessageScreen::initializeFaultLocalizations()
         }
         m_fault_localizations.emplace(fault.code, text);
     }
-    assert(m_fault_localizations.size() == static_cast<std::size_t>(Code::LAST_ERROR_CODE));
-    // Builds without assertions must not index past the table either.
-    if (m_fault_localizations.size() != static_cast<std::size_t>(Code::LAST_ERROR_CODE)) {
-        std::abort();
-    }
+    DISPLAY_CHECK(m_fault_localizations.size() == static_cast<std::size_t>(Code::LAST_ERROR_CODE));
 }
 
 void MessageScreen::onError(DBusPrinter::ErrorLevel level, int code, std::string const& text,

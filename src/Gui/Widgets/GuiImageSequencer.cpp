@@ -1,8 +1,8 @@
 #include "Gui/Widgets/GuiImageSequencer.h"
 
+#include "Check.h"
 #include "Gui/GuiWindow.h"
 
-#include <cassert>
 #include <exception>
 #include <iostream>
 
@@ -17,7 +17,7 @@ GuiImageSequencer::GuiImageSequencer(GuiScreen* screen, Rectangle const& area,
 
 void GuiImageSequencer::setImageList(std::map<std::string, std::string> const& imageList)
 {
-    assert(imageList.size() > 0);
+    DISPLAY_CHECK(imageList.size() > 0);
     m_images.clear();
     for (auto const& [name, file] : imageList) {
         try {
@@ -30,7 +30,7 @@ void GuiImageSequencer::setImageList(std::map<std::string, std::string> const& i
 
 void GuiImageSequencer::setSequenceList(std::vector<std::string> const& sequenceList)
 {
-    assert(sequenceList.size() > 0);
+    DISPLAY_CHECK(sequenceList.size() > 0);
     m_sequence = sequenceList;
     resetSequence();
 }

@@ -1,9 +1,9 @@
 #include "GuiSlider.h"
 
+#include "Check.h"
 #include "Gui/GuiWindow.h"
 
 #include <algorithm>
-#include <cassert>
 
 GuiSlider::GuiSlider(GuiScreen* screen, int contentSize, int windowSize, int position,
                      Orientation orientation, bool outline)
@@ -16,7 +16,7 @@ GuiSlider::GuiSlider(GuiScreen* screen, int contentSize, int windowSize, int pos
 void GuiSlider::setContentSize(int size)
 {
     float const content_size = static_cast<float>(size);
-    assert(content_size > 0);
+    DISPLAY_CHECK(content_size > 0);
     m_content_size = content_size;
 }
 

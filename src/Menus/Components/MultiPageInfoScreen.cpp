@@ -1,9 +1,9 @@
 #include "Menus/Components/MultiPageInfoScreen.h"
 
+#include "Check.h"
 #include "Gui/Widgets/GuiButton.h"
 #include "Gui/Widgets/GuiLabel.h"
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,9 +50,7 @@ void MultiPageInfoScreen::setInfoText(UnicodeString const& text)
 void MultiPageInfoScreen::setOnButton(std::function<void()>)
 {
     std::fprintf(stderr, "MultiPageInfoScreen::setOnButton called! Function should not be used\n");
-    assert(!"MultiPageInfoScreen::setOnButton must not be used");
-    // Builds without assertions stop all the same.
-    std::abort();
+    DISPLAY_CHECK(!"MultiPageInfoScreen::setOnButton must not be used");
 }
 
 std::map<std::string, Variant> MultiPageInfoScreen::getFormattingDataForPage(unsigned short)
