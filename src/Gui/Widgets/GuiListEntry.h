@@ -3,7 +3,9 @@
 #include "UnicodeString.h"
 #include "Variant.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -12,6 +14,11 @@
 class GuiListEntry
 {
 public:
+    // How long the list box shows a description before it asks for it again
+    // while the entry stays selected (see setMetaDataFunction).
+    static constexpr std::uint64_t EVERY_FRAME = 0;
+    static constexpr std::uint64_t WHEN_SELECTED = std::numeric_limits<std::uint64_t>::max();
+
     GuiListEntry() = default;
     GuiListEntry(GuiListEntry const&) = delete;
     GuiListEntry& operator=(GuiListEntry const&) = delete;
@@ -27,12 +34,18 @@ public:
     virtual void onClick();
 
     void setCallback(std::function<void()> callback) { m_callback = std::move(callback); }
-    // The description shown below the list while the entry is selected; asked
-    // for every frame, so it can follow what it describes.
-    void setMetaDataFunction(std::function<UnicodeString()> function)
+    // The description shown below the list while the entry is selected. The
+    // list box asks for it when the entry is selected or its screen comes
+    // forward, when told that it changed (GuiListbox::refreshDescription),
+    // and again once the text it shows is maxAgeMs old: every frame by
+    // default. A description that asks a service gives a maximum age, so that
+    // a menu at rest makes no call per frame.
+    void setMetaDataFunction(std::function<UnicodeString()> function, std::uint64_t maxAgeMs = EVERY_FRAME)
     {
         m_metadata_function = std::move(function);
+        m_metadata_max_age = maxAgeMs;
     }
+    std::uint64_t getMetaDataMaxAge() const { return m_metadata_max_age; }
     // The description, or an empty text without a function.
     UnicodeString getMetaData() const;
     // Free data that the menu which built the entry attaches to it.
@@ -45,6 +58,7 @@ public:
 private:
     std::function<void()> m_callback;
     std::function<UnicodeString()> m_metadata_function;
+    std::uint64_t m_metadata_max_age = EVERY_FRAME;
     std::map<std::string, Variant> m_metadata_store;
     std::string m_url;
 };

@@ -18,6 +18,7 @@ public:
     void onFocusGained() override;
     void onFocusLost() override;
 
+    UnicodeString const& getText() const { return m_scroller->getText(); }
     bool getValue() const { return m_value; }
     // Sets the box without calling the check callback.
     void setValue(bool value) { m_value = value; }

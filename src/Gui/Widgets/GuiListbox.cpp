@@ -1,5 +1,6 @@
 #include "Gui/Widgets/GuiListbox.h"
 
+#include "Clock.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiListEntryText.h"
@@ -30,6 +31,7 @@ void GuiListbox::onFocusValueChange(int value)
         m_entries[static_cast<std::size_t>(m_selected_index)]->onFocusLost();
     }
     m_selected_index = value >= 0 ? value / FOCUS_POSITIONS_PER_ENTRY : -1;
+    m_metadata_stale = true;
     if (isValidIndex(m_selected_index)) {
         m_entries[static_cast<std::size_t>(m_selected_index)]->onFocusGained();
     }
@@ -141,11 +143,18 @@ void GuiListbox::drawDescription()
         return;
     }
     int const top = ThemeConstants::DISPLAY_HEIGHT - m_metadata_height;
-    UnicodeString metadata = m_entries[static_cast<std::size_t>(m_selected_index)]->getMetaData();
-    if (!m_metadata_scroller || metadata != m_metadata || m_selected_index != m_metadata_index) {
-        m_metadata_scroller = std::make_shared<GuiTextScroller>(metadata, GuiTextImage::CENTER);
-        m_metadata = std::move(metadata);
-        m_metadata_index = m_selected_index;
+    GuiListEntry const& entry = *m_entries[static_cast<std::size_t>(m_selected_index)];
+    std::uint64_t const now = getMilliseconds();
+    bool const selectionChanged = !m_metadata_scroller || m_selected_index != m_metadata_index;
+    if (selectionChanged || m_metadata_stale || now - m_metadata_time >= entry.getMetaDataMaxAge()) {
+        UnicodeString metadata = entry.getMetaData();
+        m_metadata_time = now;
+        m_metadata_stale = false;
+        if (selectionChanged || metadata != m_metadata) {
+            m_metadata_scroller = std::make_shared<GuiTextScroller>(metadata, GuiTextImage::CENTER);
+            m_metadata = std::move(metadata);
+            m_metadata_index = m_selected_index;
+        }
     }
     m_metadata_scroller->draw(false, 1, top + 2, ThemeConstants::DISPLAY_WIDTH - 2, 255, 0);
 }

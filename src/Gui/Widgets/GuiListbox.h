@@ -5,6 +5,7 @@
 #include "Gui/Widgets/GuiListEntry.h"
 #include "UnicodeString.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     void focusEntryWithText(UnicodeString const& text);
     // The index of the selected entry, -1 for none.
     int getSelectedIndex() const { return m_selected_index; }
+    // The description last drawn for a selected entry.
+    UnicodeString const& getDescription() const { return m_metadata; }
+    // Asks the selected entry for its description again at the next frame:
+    // what it describes has changed, or its screen came forward.
+    void refreshDescription() { m_metadata_stale = true; }
 
     // Also the slider's window.
     void setMaximumVisibleChoices(int choices);
@@ -83,6 +89,9 @@ private:
     GuiSlider* m_slider;
     int m_selected_index = -1;
     int m_metadata_index = -1;
+    // When the shown description was asked for, and whether it must be asked again.
+    std::uint64_t m_metadata_time = 0;
+    bool m_metadata_stale = true;
     int m_scroll_position = NOT_PLACED;
     bool m_slider_enabled = true;
     int m_maximum_visible_choices = DEFAULT_MAXIMUM_VISIBLE_CHOICES;

@@ -2,9 +2,14 @@
 
 #include "Gui/GuiScreen.h"
 #include "Gui/Rectangle.h"
+#include "Gui/Widgets/GuiListEntry.h"
 #include "UnicodeString.h"
 
+#include <cstdint>
+#include <functional>
+
 class GuiListbox;
+class GuiListEntryText;
 class GuiTitleBar;
 
 // A titled list: the frame of every menu. Derived menus set the title and
@@ -22,6 +27,16 @@ public:
     void setTitle(UnicodeString const& title);
     GuiTitleBar* getTitleBar() const { return m_title_bar; }
     GuiListbox* getListbox() const { return m_listbox; }
+
+    // Appends a text entry that runs action when pressed and shows the
+    // description (none without one) while it is selected; the description
+    // is asked for as GuiListEntry::setMetaDataFunction says.
+    GuiListEntryText* addTextEntry(UnicodeString const& text, UnicodeString const& rightText,
+                                   std::function<void()> action,
+                                   std::function<UnicodeString()> description = nullptr,
+                                   std::uint64_t descriptionMaxAgeMs = GuiListEntry::WHEN_SELECTED);
+    // Appends "< Return", which closes the menu.
+    void addReturnEntry();
 
 protected:
     GuiTitleBar* m_title_bar;

@@ -12,10 +12,13 @@
 #include "InputSystem.h"
 #include "Support/CanvasProbe.h"
 #include "Support/GoldenFrame.h"
+#include "Support/TestClock.h"
 #include "Support/TestEnvironment.h"
 #include "Support/WidgetScreen.h"
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +286,59 @@ TEST(GuiListboxTest, TheDescriptionFollowsTheSelectedEntryAndRestartsWhenItChang
     runFrames();
     GuiTextImage const shortText("short", 1000, GuiTextImage::CENTER);
     EXPECT_TRUE(showsImageAt(shortText, (126 - 30) / 2 + 2, 51, true));
+}
+
+TEST(GuiListboxTest, ADescriptionWithAMaximumAgeIsAskedWhenSelectedRefreshedOrThatOld)
+{
+    WidgetScreen::prepareFontsAndPictures();
+    TestClock time;
+    struct Step
+    {
+        char const* what;
+        std::function<void(GuiListbox*)> action;
+        // How often each entry's description was asked for by then.
+        std::vector<int> asked;
+    } const steps[] = {
+        {"selected", [](GuiListbox*) { window()->handleRotate(1); }, {1, 0, 0}},
+        {"frames at rest", [](GuiListbox*) {}, {1, 0, 0}},
+        {"an hour later", [&time](GuiListbox*) { time.advance(3600000); }, {1, 0, 0}},
+        {"told that it changed", [](GuiListbox* list) { list->refreshDescription(); }, {2, 0, 0}},
+        {"a knob step within the entry", [](GuiListbox*) { window()->handleRotate(1); }, {3, 0, 0}},
+        {"the second selected", [](GuiListbox*) { window()->handleRotate(4); }, {3, 1, 0}},
+        {"499 ms later", [&time](GuiListbox*) { time.advance(499); }, {3, 1, 0}},
+        {"500 ms later", [&time](GuiListbox*) { time.advance(1); }, {3, 2, 0}},
+        {"the third selected", [](GuiListbox*) { window()->handleRotate(4); }, {3, 2, 1}},
+        {"a frame later", [](GuiListbox*) {}, {3, 2, 2}},
+        {"the first again", [](GuiListbox*) { window()->handleRotate(4); }, {4, 2, 2}},
+        {"the list box loses and regains the focus",
+         [](GuiListbox* list) {
+             list->getScreen()->unfocusWidget();
+             list->getScreen()->focusWidget(list, 0);
+         },
+         {5, 2, 2}},
+    };
+    GuiScreen* screen = WidgetScreen::showNewScreen();
+    GuiListbox* list = listOfTexts(screen, {"when selected", "twice a second", "every frame"});
+    std::vector<int> asked(3, 0);
+    std::uint64_t const ages[] = {GuiListEntry::WHEN_SELECTED, 500, GuiListEntry::EVERY_FRAME};
+    for (std::size_t i = 0; i < 3; ++i) {
+        list->getEntries()[i]->setMetaDataFunction(
+            [&asked, i] {
+                ++asked[i];
+                return UnicodeString("asked ") + UnicodeString(asked[i]);
+            },
+            ages[i]);
+    }
+    runFrames();
+    for (auto const& step : steps) {
+        step.action(list);
+        runFrames();
+        EXPECT_EQ(asked, step.asked) << step.what;
+        int const selected = list->getSelectedIndex();
+        EXPECT_EQ(list->getDescription().toUtf8(),
+                  "asked " + std::to_string(asked[static_cast<std::size_t>(selected)]))
+            << step.what;
+    }
 }
 
 TEST(GuiListboxTest, TheSliderShowsOnlyForMoreEntriesThanTheVisibleChoices)

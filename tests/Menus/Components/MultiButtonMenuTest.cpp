@@ -66,3 +66,35 @@ TEST(MultiButtonMenuTest, OpeningSelectsTheFirstEntryAndASubScreenClosingKeepsTh
 }
 
 } // namespace
+
+TEST(MultiButtonMenuTest, ComingForwardAsksTheSelectedEntryForItsDescriptionAgain)
+{
+    WidgetScreen::prepareFontsAndPictures();
+    GuiScreen* parent = WidgetScreen::showNewScreen();
+    auto* menu = new MultiButtonMenu(parent);
+    auto* sub = new GuiScreen(menu);
+    int asked = 0;
+    menu->addTextEntry(
+        "Network", ">", [sub] { sub->show(); }, [&asked] { return UnicodeString(++asked); });
+    menu->addReturnEntry();
+    menu->show();
+    runFrames(3);
+    EXPECT_EQ(asked, 1) << "once when the menu opens";
+    EXPECT_EQ(menu->getListbox()->getDescription().toUtf8(), "1");
+
+    GuiWindow::getInstance()->handlePress();
+    runFrames(3);
+    EXPECT_EQ(GuiWindow::getInstance()->getActiveScreen(), sub);
+    sub->hideAll();
+    runFrames(3);
+    EXPECT_EQ(asked, 2) << "once when the sub-screen closes";
+    EXPECT_EQ(menu->getListbox()->getDescription().toUtf8(), "2");
+
+    // The return entry has no description and closes the menu.
+    GuiWindow::getInstance()->handleRotate(4);
+    runFrames();
+    EXPECT_EQ(menu->getListbox()->getDescription().toUtf8(), "");
+    GuiWindow::getInstance()->handlePress();
+    runFrames();
+    EXPECT_FALSE(menu->isVisible());
+}

@@ -1,0 +1,133 @@
+#include "MenuFixture.h"
+
+#include "DBus/DBusPrinterBed.h"
+#include "DBus/DBusPrinterHead.h"
+#include "DBus/DBusPrinterHeadSlot.h"
+#include "Gui/GuiScreen.h"
+#include "Gui/GuiWindow.h"
+#include "Gui/Widgets/GuiListEntryCheckbox.h"
+#include "Gui/Widgets/GuiListEntryText.h"
+#include "Gui/Widgets/GuiListbox.h"
+#include "Menus/Components/MultiButtonMenu.h"
+#include "Support/WidgetScreen.h"
+
+namespace {
+
+std::string merged(std::string const& defaults, std::string const& overrides)
+{
+    return "dict(" + defaults + ", **" + overrides + ")";
+}
+
+} // namespace
+
+void MenuFixture::SetUp()
+{
+    WidgetScreen::prepareFontsAndPictures();
+    services.addMethod(DBusBeep::PATH, "beep", "uu", "");
+    // The fonts follow the language.
+    services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'en'");
+}
+
+void MenuFixture::addPrinter(std::string const& printer, std::string const& bed, std::string const& head,
+                             std::string const& slot0, std::string const& slot1)
+{
+    services.addProperties(DBusPrinter::PATH,
+                           merged("{'state': 'idle', 'job_state': 'none', 'hotend_count': dbus.Int32(2), "
+                                  "'feature_filament_flow_sensor': dbus.Int32(1)}",
+                                  printer));
+    services.addProperties(DBusPrinterBed::PATH,
+                           merged("{'current_temperature': 22.0, 'target_temperature': 0.0, "
+                                  "'pre_tune_target_temperature': 0.0, 'buildplate_type': 'glass', "
+                                  "'buildplate_types': dbus.Array(['glass', 'aluminum'], signature='s')}",
+                                  bed));
+    services.addProperties(DBusPrinterHead::PATH, merged("{'cooling_fan_speed': 0.0}", head));
+    std::string const slot =
+        "{'is_present': dbus.Int32(1), 'current_temperature': 22.0, 'target_temperature': 0.0, "
+        "'pre_tune_target_temperature': 0.0, 'material_guid': '', 'is_primed': dbus.Int32(1), "
+        "'enable_flow_errors': dbus.Int32(1)}";
+    services.addProperties(std::string(DBusPrinterHeadSlot::PATH_PREFIX) + "0", merged(slot, slot0));
+    services.addProperties(std::string(DBusPrinterHeadSlot::PATH_PREFIX) + "1", merged(slot, slot1));
+}
+
+void MenuFixture::onObject(std::string const& path, std::string const& statement)
+{
+    services.run("self = objects[" + MockService::quote(path) + "]; " + statement);
+}
+
+GuiScreen* MenuFixture::root()
+{
+    return GuiWindow::getInstance()->getInitialScreen();
+}
+
+void MenuFixture::open(GuiScreen* screen)
+{
+    screen->show();
+    Knob::pass();
+}
+
+void MenuFixture::select(MultiButtonMenu* menu, int index)
+{
+    int const selected = std::max(0, menu->getListbox()->getSelectedIndex());
+    if (index != selected) {
+        knob.turn((index - selected) * GuiListbox::FOCUS_POSITIONS_PER_ENTRY);
+    }
+}
+
+GuiListEntry* MenuFixture::entry(MultiButtonMenu* menu, int index)
+{
+    return menu->getListbox()->getEntries().at(static_cast<std::size_t>(index)).get();
+}
+
+std::vector<std::string> MenuFixture::texts(MultiButtonMenu* menu)
+{
+    std::vector<std::string> result;
+    for (auto const& item : menu->getListbox()->getEntries()) {
+        if (auto const* text = dynamic_cast<GuiListEntryText const*>(item.get())) {
+            result.push_back(text->getText().toUtf8());
+        } else if (auto const* box = dynamic_cast<GuiListEntryCheckbox const*>(item.get())) {
+            result.push_back((box->getValue() ? "[x] " : "[ ] ") + box->getText().toUtf8());
+        } else {
+            result.emplace_back("?");
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> MenuFixture::descriptions(MultiButtonMenu* menu)
+{
+    std::vector<std::string> result;
+    for (auto const& item : menu->getListbox()->getEntries()) {
+        result.push_back(item->getMetaData().toUtf8());
+    }
+    return result;
+}
+
+std::string MenuFixture::shownDescription(MultiButtonMenu* menu)
+{
+    return menu->getListbox()->getDescription().toUtf8();
+}
+
+GuiScreen* MenuFixture::activeScreen()
+{
+    return GuiWindow::getInstance()->getActiveScreen();
+}
+
+std::vector<std::string> MenuFixture::calls()
+{
+    std::vector<std::string> result;
+    for (std::string const& call : services.fullCalls()) {
+        // "/path interface member(arguments)" without the interface.
+        std::size_t const first = call.find(' ');
+        std::size_t const second = call.find(' ', first + 1);
+        std::string const shortened = call.substr(0, first) + call.substr(second);
+        if (shortened.rfind(std::string(DBusBeep::PATH) + " beep(", 0) != 0) {
+            result.push_back(shortened);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> MenuFixture::callsOn(std::string const& path)
+{
+    return services.calls(path);
+}
