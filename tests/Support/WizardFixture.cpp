@@ -11,8 +11,8 @@ void WizardFixture::SetUp()
     services.addMethod(DBusBeep::PATH, "beep", "ii", "");
     services.addProperties(DBusPrinterBed::PATH,
                            "{'current_temperature': dbus.Int32(24), 'target_temperature': dbus.Int32(0)}");
-    wizard = new Wizard(GuiWindow::getInstance()->getInitialScreen(), KEY);
-    below = WidgetScreen::showNewScreen();
+    below = GuiWindow::getInstance()->getInitialScreen();
+    wizard = new Wizard(below, KEY);
     PrivateBus::sync();
 }
 

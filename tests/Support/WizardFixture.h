@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DBus/DBusBeep.h"
+#include "DBus/DBusMaterial.h"
 #include "DBus/DBusPrinter.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWidget.h"
@@ -20,10 +21,9 @@ class GuiWindow;
 class Wizard;
 
 // What tests of wizards and their pages share: the real fonts and pictures,
-// a private bus with the printer service (procedures, build plate) and the
-// beeper played by a double, a test clock, the knob, a wizard that follows
-// KEY, and a screen created after it, which the wizard covers as it covers
-// the main menu on the printer.
+// a private bus with the printer service (procedures, build plate), the
+// beeper and the material catalogue played by a double, a test clock, the
+// knob, and a wizard that follows KEY.
 class WizardFixture : public ::testing::Test
 {
 protected:
@@ -57,9 +57,12 @@ protected:
 
     TestClock time;
     PrivateBus bus;
-    MockService services{std::vector<std::string>{DBusPrinter::SERVICE, DBusBeep::SERVICE}};
+    MockService services{
+        std::vector<std::string>{DBusPrinter::SERVICE, DBusBeep::SERVICE, DBusMaterial::SERVICE}};
     PrinterProcedures procedures{services};
     Knob knob;
+    // What shows while no wizard does: the window's root, as nothing else is
+    // created. Every wizard of a test covers it, whenever it was created.
     GuiScreen* below = nullptr;
     Wizard* wizard = nullptr;
 };

@@ -39,8 +39,7 @@ protected:
     void SetUp() override { WidgetScreen::prepareFontsAndPictures(); }
 
     // A wizard with an initial page, a page for "HOME_HEAD", two for
-    // "HEATUP_WAIT" and one that "HOME_HEAD" and "DEPRIME" share; then
-    // something created after it, as the main menu is on the printer.
+    // "HEATUP_WAIT" and one that "HOME_HEAD" and "DEPRIME" share.
     Wizard* buildWizard(std::string const& key)
     {
         auto* wizard = new Wizard(window()->getInitialScreen(), key);
@@ -53,7 +52,6 @@ protected:
         wizard->addPage("HEATUP_WAIT", heatFront);
         wizard->addPage("HEATUP_WAIT", heatBehind);
         wizard->addPage("DEPRIME", home);
-        below = WidgetScreen::showNewScreen();
         PrivateBus::sync();
         return wizard;
     }
@@ -76,7 +74,8 @@ protected:
     PrivateBus bus;
     MockService service{DBusPrinter::SERVICE};
     PrinterProcedures procedures{service};
-    GuiScreen* below = nullptr;
+    // What shows while no wizard does: the window's root, as nothing else is created.
+    GuiScreen* below = window()->getInitialScreen();
     ProbePage* initial = nullptr;
     ProbePage* home = nullptr;
     ProbePage* heatFront = nullptr;
@@ -263,7 +262,7 @@ TEST_F(WizardTest, TheStepReportCountTellsEachReport)
 TEST_F(WizardDeathTest, APageOfAnotherParentStopsTheProgram)
 {
     Wizard* wizard = buildWizard(KEY);
-    auto* stranger = new GuiScreen(below);
+    auto* stranger = WidgetScreen::showNewScreen();
     EXPECT_DEATH(wizard->addPage("HOME_HEAD", stranger), "screen->getParent\\(\\) == this");
     EXPECT_DEATH(wizard->addInitialPage(stranger), "screen->getParent\\(\\) == this");
 }
