@@ -9,6 +9,8 @@
 #include "Menus/MainMenu.h"
 #include "Menus/MessageScreen.h"
 #include "Translation.h"
+#include "Wizards/ChangeMaterialWizard.h"
+#include "Wizards/CheckCartridgeMaterialCompatibilityWizard.h"
 
 #include <cstdio>
 
@@ -27,6 +29,12 @@ int main()
     new MessageScreen(root);
     // One frame on the panel before the slower constructors run.
     GuiWindow::getInstance()->update();
+    // Material procedures started from the web side or by the printer itself
+    // come up on the panel.
+    new ChangeMaterialWizard(root, ChangeMaterialWizard::LOAD, 1);
+    new ChangeMaterialWizard(root, ChangeMaterialWizard::CHANGE, 1);
+    new ChangeMaterialWizard(root, ChangeMaterialWizard::UNLOAD, 1);
+    new CheckCartridgeMaterialCompatibilityWizard(root);
     auto* mainMenu = new MainMenu(root);
     mainMenu->show();
 
