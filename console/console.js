@@ -39,6 +39,7 @@ const page = {
     backlight: null,
     state: null,
     faults: null,
+    choices: null,
     socket: null,
     reconnects: 0,
 };
@@ -461,6 +462,8 @@ function showState(state) {
 
     listItems($("procedures"), state.procedures.length
         ? state.procedures.map((procedure) => `${procedure.key} · ${procedure.step}`) : ["none"]);
+    listItems($("spools"), state.spools.map((spool, index) =>
+        `Feeder ${index + 1}: ${spool ? `${spool.material} (${spool.color})${spool.tagged ? "" : ", no tag"}` : "empty"}`));
 
     const network = state.network;
     $("network").textContent = network.mode
@@ -574,6 +577,87 @@ function filterCalls() {
     countCalls();
 }
 
+// ------------------------------------------------------- procedures, spools
+
+function fillSelect(select, values) {
+    select.replaceChildren(...values.map((value) => {
+        const option = document.createElement("option");
+        option.value = value;
+        option.textContent = value;
+        return option;
+    }));
+}
+
+// The procedures that can be started and the materials of the tagged spools.
+async function loadChoices() {
+    if (page.choices) {
+        return;
+    }
+    try {
+        const [procedures, spools] = await Promise.all([fetch("/procedures"), fetch("/spools")]);
+        if (procedures.ok && spools.ok) {
+            page.choices = { procedures: (await procedures.json()).known, materials: (await spools.json()).materials };
+            fillSelect($("procedure-key"), page.choices.procedures);
+            $("procedure-key").value = "LOAD_MATERIAL_WIZARD";
+            fillSelect($("spool-material"), page.choices.materials);
+        }
+    } catch {
+        // The socket's reconnection brings the choices later.
+    }
+}
+
+// The parameters typed as "key=value key=value", or an explanation of what is wrong.
+function procedureParameters(text) {
+    const parameters = {};
+    for (const pair of text.split(/\s+/).filter((word) => word !== "")) {
+        const at = pair.indexOf("=");
+        if (at < 1) {
+            return { problem: `“${pair}” is not key=value` };
+        }
+        parameters[pair.slice(0, at)] = pair.slice(at + 1);
+    }
+    return { parameters };
+}
+
+async function startProcedure(event) {
+    event.preventDefault();
+    const key = $("procedure-key").value;
+    const typed = procedureParameters($("procedure-parameters").value);
+    if (typed.problem) {
+        notice(`Not sent: ${typed.problem}.`, true);
+        return;
+    }
+    const answer = await send("POST", `/procedures/${encodeURIComponent(key)}`, { parameters: typed.parameters }, null);
+    if (answer) {
+        notice(answer.started ? `Started ${key}.` : `${key} did not start: ${answer.reason}`, !answer.started);
+    }
+}
+
+async function messageProcedure() {
+    const key = $("procedure-key").value;
+    const message = $("procedure-message").value.trim();
+    if (message === "") {
+        notice("Not sent: give the message.", true);
+        return;
+    }
+    const answer = await send("POST", `/procedures/${encodeURIComponent(key)}/message`, { message }, null);
+    if (answer) {
+        notice(answer.accepted ? `${key} took ${message}.` : `${key} refused ${message}: ${answer.reason}`,
+            !answer.accepted);
+    }
+}
+
+async function placeSpool(event) {
+    event.preventDefault();
+    const slot = Number($("spool-slot").value);
+    const material = $("spool-material").value;
+    const answer = await send("POST", "/spools", { slot, material }, null);
+    if (answer) {
+        notice(`Placed a spool of ${material} on feeder ${slot + 1}`
+            + (answer.procedure ? `; ${answer.procedure} read its tag.` : "."));
+    }
+}
+
 // ------------------------------------------------------------- connection
 
 function setConnection(connection, text) {
@@ -614,6 +698,7 @@ function connect() {
         countCalls();
         setConnection("connected", "Connected to the simulated printer");
         loadFaults();
+        loadChoices();
     });
     socket.addEventListener("message", (event) => {
         if (event.data instanceof ArrayBuffer) {
@@ -669,6 +754,14 @@ function start() {
     $("fault-parameters").addEventListener("input", previewFault);
     $("fault-form").addEventListener("submit", raiseFault);
     onClick("fault-clear", () => send("DELETE", "/fault", undefined, "Cleared the fault."));
+
+    $("procedure-form").addEventListener("submit", startProcedure);
+    onClick("procedure-send", messageProcedure);
+    $("spool-form").addEventListener("submit", placeSpool);
+    onClick("spool-take", () => {
+        const slot = Number($("spool-slot").value);
+        send("DELETE", `/spools/${slot}`, undefined, `Took the spool off feeder ${slot + 1}.`);
+    });
 
     $("drive-form").addEventListener("submit", (event) => {
         event.preventDefault();

@@ -29,10 +29,14 @@ class E2EStack:
         self.control = None
         self._bus = None
 
-    def start(self):
-        self.stack.start()
+    def start(self, display=True):
+        """Starts the stack; without display, the display waits for start_display."""
+        self.stack.start(display=display)
         self.control = Control(self.stack.url)
         return self
+
+    def start_display(self):
+        self.stack.start_display()
 
     def stop(self):
         if self._bus is not None:

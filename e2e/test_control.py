@@ -15,6 +15,7 @@ from printersim.client import ControlError
 RECORD = struct.Struct("@llHHi")
 EV_SYN, EV_KEY, EV_REL = 0, 1, 2
 PRINTERCTL = os.path.join(os.path.dirname(__file__), "..", "simulator", "printerctl")
+NFC = ("nl.orvane.nfc", "/nl/orvane/nfc")
 
 
 @pytest.mark.parametrize("method, path, body, status, error", [
@@ -38,6 +39,11 @@ PRINTERCTL = os.path.join(os.path.dirname(__file__), "..", "simulator", "printer
     ("POST", "/firmware", {"check": "maybe"}, 400, "check must be one of"),
     ("GET", "/calls?since=yesterday", None, 400, "since must be a call sequence number"),
     ("PUT", "/clock", {"scale": 0}, 400, "scale must lie above 0"),
+    ("POST", "/spools", {"slot": 2, "material": "PLA"}, 400, "slot must lie between 0 and 1"),
+    ("POST", "/spools", {"slot": 0}, 400, "give the spool's material or guid"),
+    ("POST", "/spools", {"slot": 0, "guid": "no-such-guid"}, 404, "no material no-such-guid"),
+    ("DELETE", "/spools/2", None, 404, "no feeder 2"),
+    ("DELETE", "/spools/one", None, 404, "no feeder one"),
     ("GET", "/screen.png?scale=99", None, 400, "scale must be a whole number"),
     ("GET", "/no/such/thing", None, 404, "Not Found"),
     ("DELETE", "/knob/turn", None, 405, "Method Not Allowed"),
@@ -140,6 +146,7 @@ def test_printerctl_drives_the_simulator(printer):
     (["drive", "remove", "usb5"], 1, "404: drive usb5 is not inserted"),
     (["fault", "raise"], 1, "needs LEVEL and CODE"),
     (["start", "PRINT", "url"], 1, "expected key=value"),
+    (["spool", "0"], 1, "spool needs MATERIAL, or --remove"),
 ])
 def test_printerctl_reports_refusals(printer, arguments, status, message):
     result = printerctl(printer.stack.url, *arguments)
@@ -154,17 +161,32 @@ def test_printerctl_needs_an_address():
 
 
 def test_a_tagged_spool_answers_a_waiting_material_selection(printer):
-    with pytest.raises(ControlError) as nobody:
-        printer.control.place_spool(0, material="PLA")
-    assert nobody.value.status == 409
+    assert printer.control.place_spool(0, material="PLA")["procedure"] is None, "nobody waits for it"
+    assert printer.control.take_spool(1) == {"taken": 1}
+    with pytest.raises(ControlError) as empty:
+        printer.control.take_spool(1)
+    assert empty.value.status == 409
     printer.control.start_procedure("LOAD_MATERIAL_WIZARD", {"hotend_nr": 1})
     wait_until(lambda: printer.control.procedures()["active"][0]["step"] == "WAIT_FOR_USER_TO_PLACE_MATERIAL", 10,
                "the load asking for a spool")
     printer.control.message_procedure("LOAD_MATERIAL_WIZARD", "DONE")
+    assert printer.control.metadata("LOAD_MATERIAL_WIZARD")["show_wait_for_rfid_tag"] == 1
     placed = printer.control.place_spool(1, material="Tough PLA")
+    assert placed["procedure"] == "LOAD_MATERIAL_WIZARD"
     metadata = printer.control.metadata("LOAD_MATERIAL_WIZARD")
     assert (metadata["selected_material"], metadata["material_source"]) == (placed["guid"], "RFID")
     assert (metadata["name"], metadata["color"], metadata["show_wait_for_rfid_tag"]) == ("Tough PLA", "Black", 0)
+    uid = printer.bus.call(*NFC, "getLinkedTagUID", "u", [1])
+    assert printer.bus.call(*NFC, "getAllVisibleTags")[uid] == placed["guid"]
+
+    # Taken away again: the selection its tag made is undone.
+    assert printerctl(printer.stack.url, "spool", "1", "--remove").returncode == 0
+    metadata = printer.control.metadata("LOAD_MATERIAL_WIZARD")
+    assert (metadata["selected_material"], metadata["show_wait_for_rfid_tag"]) == ("", 1)
+    assert printer.bus.call(*NFC, "getLinkedTagUID", "u", [1]) == ""
+    assert printerctl(printer.stack.url, "spool", "1", "PLA").returncode == 0
+    assert printer.control.metadata("LOAD_MATERIAL_WIZARD")["name"] == "PLA"
+
     with pytest.raises(ControlError) as unknown:
         printer.control.place_spool(1, material="Cheese")
     assert unknown.value.status == 404

@@ -86,7 +86,8 @@ def test_every_key_in_use_is_served():
     assert [key for key in KEYS_IN_USE if key not in served] == []
 
 
-TO_SELECTION = {"WAIT_FOR_USER_TO_REMOVE_MATERIAL": "DONE", "WAIT_FOR_USER_TO_PLACE_MATERIAL": "DONE"}
+TO_SELECTION = {"WAIT_FOR_USER_TO_REMOVE_MATERIAL": "DONE", "WAIT_FOR_USER_TO_PLACE_MATERIAL": "DONE",
+                "WAIT_FOR_USER_TO_PLACE_MATERIAL_WITH_GUIDE": "DONE"}
 CUBE = {"url": "file:///media/usb0/calibration_cube.gcode"}
 
 
@@ -140,7 +141,7 @@ def test_changing_material_swaps_the_feeder_material(machine):
     assert not machine.engine.is_active("CHANGE_MATERIAL_WIZARD")
     assert machine.steps("CHANGE_MATERIAL_WIZARD") == [
         "HOME_HEAD", "HEATUP_WAIT", "REVERSE_MATERIAL_B", "WAIT_FOR_USER_TO_REMOVE_MATERIAL",
-        "WAIT_FOR_USER_TO_PLACE_MATERIAL", "USER_SELECT_MATERIAL", "HEATUP_TO_NEW_MATERIAL_WAIT",
+        "WAIT_FOR_USER_TO_PLACE_MATERIAL_WITH_GUIDE", "USER_SELECT_MATERIAL", "HEATUP_TO_NEW_MATERIAL_WAIT",
         "FORWARD_MATERIAL", "WAIT_FOR_MATERIAL_TO_COME_OUT_OF_HOTEND", "DEPRIME"]
     assert machine.model.slots[0].material_guid == abs_guid
     assert machine.changes("material_guid") == ["", abs_guid]
@@ -231,13 +232,99 @@ def test_a_hotend_change_waits_for_the_cartridge_to_go_and_come_back(machine):
     machine.model.remove_cartridge(1)  # the control interface, before the simulated user does it
     machine.advance(2)
     assert machine.engine.current_step("CHANGE_HOTEND_WIZARD") == "WAIT_FOR_INSERTION"
-    machine.model.insert_cartridge(1, "AA 0.4")
+    machine.model.insert_cartridge(1, "BB 0.8")
     machine.advance(2)
-    assert machine.engine.current_step("CHANGE_HOTEND_WIZARD") == "WAIT_FOR_FAN_CLOSE"
-    assert machine.engine.metadata_of("CHANGE_HOTEND_WIZARD")["detected"] == "AA 0.4"
+    assert machine.engine.current_step("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY") == "CHECKING"
+    machine.run_until("CHANGE_HOTEND_WIZARD", "WAIT_FOR_FAN_CLOSE")
+    assert machine.engine.metadata_of("CHANGE_HOTEND_WIZARD")["detected"] == "BB 0.8"
     machine.engine.message("CHANGE_HOTEND_WIZARD", "CLOSED")
-    machine.advance(3)
+    # The material waited in its feeder and goes into the new cartridge.
+    machine.run_until("CHANGE_HOTEND_WIZARD", "CONTINUOUS_MOVE")
+    machine.engine.message("CHANGE_HOTEND_WIZARD", "DONE")
+    machine.advance(300)
+    assert not machine.engine.is_active("CHANGE_HOTEND_WIZARD")
+    assert machine.steps("CHANGE_HOTEND_WIZARD") == [
+        "HEATUP_WAIT", "REVERSE_MATERIAL", "COOLDOWN_WAIT", "WAIT_FOR_FAN_BRACKET_OPEN", "WAIT_FOR_REMOVAL",
+        "WAIT_FOR_INSERTION", "CHECK_COMPATIBILITY", "WAIT_FOR_FAN_CLOSE", "HEATUP_WAIT_AFTER_LOAD",
+        "FORWARD_MATERIAL", "CONTINUOUS_MOVE", "DEPRIME", "HEATUP_HOTEND_WAIT_A"]
+    assert machine.steps("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY") == ["CHECKING"]
     assert machine.changes("is_present") == [0, 1]
+    assert machine.model.slots[1].material_guid == machine.model.catalogue.default_guid("PVA")
+
+
+def test_a_cartridge_that_does_not_take_the_material_has_it_unloaded(machine):
+    machine.model.remove_cartridge(1)
+    machine.engine.start("LOAD_HOTEND_WIZARD", {"hotend_nr": "1"})
+    machine.run_until("LOAD_HOTEND_WIZARD", "WAIT_FOR_INSERTION_LOAD",
+                      {"WAIT_FOR_FAN_BRACKET_OPEN_BEFORE_INSERT": "CONTINUE"})
+    machine.model.insert_cartridge(1, "AA 0.4")  # PVA needs a support cartridge
+    machine.run_until("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY", "CONFIRM_MATERIAL_UNLOAD")
+    assert machine.engine.current_step("LOAD_HOTEND_WIZARD") == "CHECK_COMPATIBILITY"
+    assert machine.engine.metadata_of("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY")["display_hotend_nr"] == 2
+    assert machine.engine.message("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY", "UNLOAD")[0]
+    machine.run_until("LOAD_HOTEND_WIZARD", "WAIT_FOR_FAN_CLOSE")
+    assert machine.model.slots[1].material_guid == ""
+    machine.engine.message("LOAD_HOTEND_WIZARD", "CLOSED")
+    machine.advance(5)
+    assert not machine.engine.is_active("LOAD_HOTEND_WIZARD")
+    assert machine.steps("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY") == [
+        "CHECKING", "CONFIRM_MATERIAL_UNLOAD", "REVERSE_MATERIAL"]
+
+
+def test_the_spool_reader_reads_the_spool_on_the_holder(machine):
+    catalogue = machine.model.catalogue
+    reader = machine.engine.behaviour
+    # A tagged spool already on the holder is read when the selection starts.
+    machine.engine.start("LOAD_MATERIAL_WIZARD", {"hotend_nr": "1"})
+    machine.run_until("LOAD_MATERIAL_WIZARD", "USER_SELECT_MATERIAL", TO_SELECTION)
+    metadata = machine.engine.metadata_of("LOAD_MATERIAL_WIZARD")
+    assert (metadata["selected_material"], metadata["material_source"], metadata["show_wait_for_rfid_tag"]) == \
+        (catalogue.default_guid("PVA"), "RFID", 0)
+    assert (metadata["name"], metadata["color"]) == ("PVA", "Natural")
+    # Taking it away undoes the selection it made; the reader waits again.
+    machine.model.slots[1].spool = None
+    reader.lose_tag(machine.engine.runs["LOAD_MATERIAL_WIZARD"])
+    metadata = machine.engine.metadata_of("LOAD_MATERIAL_WIZARD")
+    assert (metadata["selected_material"], metadata["show_wait_for_rfid_tag"]) == ("", 1)
+    assert "name" not in metadata and not machine.engine.message("LOAD_MATERIAL_WIZARD", "CONFIRM")[0]
+
+
+@pytest.mark.parametrize("spool, read", [("Orvane", True), ("Generic", False), (None, False)])
+def test_only_a_tagged_spool_is_read(machine, spool, read):
+    catalogue = machine.model.catalogue
+    guid = None if spool is None else catalogue.matching({"material": "ABS", "brand": spool})[0]["guid"]
+    machine.model.slots[0].spool = guid
+    assert machine.engine.behaviour.readable_spool(0) == (guid if read else None)
+
+
+# The steps the display's wizards show a page for, and those the printer runs
+# without one (the page in front stays, or another wizard comes forward).
+MATERIAL_STEPS = {"HOME_HEAD", "HEATUP_WAIT", "REVERSE_MATERIAL_B", "WAIT_FOR_USER_TO_REMOVE_MATERIAL",
+                  "WAIT_FOR_USER_TO_PLACE_MATERIAL", "WAIT_FOR_USER_TO_PLACE_MATERIAL_WITH_GUIDE",
+                  "USER_SELECT_MATERIAL", "FORWARD_MATERIAL", "HEATUP_TO_NEW_MATERIAL_WAIT",
+                  "WAIT_FOR_MATERIAL_TO_COME_OUT_OF_HOTEND", "DEPRIME", "PAUSE_BEFORE_CHANGE_MATERIAL",
+                  "RESUME_AFTER_CHANGE_MATERIAL"}
+HOTEND_STEPS = {"HEATUP_WAIT", "REVERSE_MATERIAL", "COOLDOWN_WAIT", "WAIT_FOR_FAN_BRACKET_OPEN", "WAIT_FOR_REMOVAL",
+                "WAIT_FOR_INSERTION", "WAIT_FOR_FAN_BRACKET_OPEN_BEFORE_INSERT", "WAIT_FOR_INSERTION_LOAD",
+                "WAIT_FOR_FAN_CLOSE", "HEATUP_WAIT_AFTER_LOAD", "FORWARD_MATERIAL", "CONTINUOUS_MOVE",
+                "HEATUP_HOTEND_WAIT_A", "DEPRIME", "CHECK_COMPATIBILITY"}
+COMPATIBILITY_STEPS = {"CHECKING", "CONFIRM_MATERIAL_UNLOAD", "REVERSE_MATERIAL"}
+
+
+@pytest.mark.parametrize("keys, steps", [
+    (("CHANGE_MATERIAL_WIZARD", "LOAD_MATERIAL_WIZARD", "UNLOAD_MATERIAL_WIZARD", "SELECT_MATERIAL_WIZARD"),
+     MATERIAL_STEPS),
+    (("CHANGE_HOTEND_WIZARD", "LOAD_HOTEND_WIZARD", "UNLOAD_HOTEND_WIZARD"), HOTEND_STEPS),
+    (("CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY",), COMPATIBILITY_STEPS),
+])
+def test_the_material_and_hotend_procedures_take_the_steps_the_wizards_know(keys, steps):
+    procedures = {procedure.key: procedure for procedure in PROCEDURES}
+    used = set()
+    for key in keys:
+        names = {step.name for step in procedures[key].steps}
+        assert names <= steps, key
+        used |= names
+    assert used == steps, "every page can be reached"
 
 
 def test_a_parent_leaving_its_step_ends_the_procedure_it_runs(machine):

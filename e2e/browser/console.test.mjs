@@ -103,6 +103,49 @@ test("the knob buttons, keys and wheel send one detent or press each, in order",
     await page.close();
 });
 
+// Before the state panel's test, which leaves a print behind that no
+// material procedure may start beside.
+test("a procedure started and answered on the page, and spools put on a holder and taken away", TIMEOUT,
+    async () => {
+        const page = await openConsole(shared.browser, shared.stack);
+        await page.waitForSelector('#procedure-key option[value="UNLOAD_MATERIAL_WIZARD"]', { state: "attached" });
+        await page.waitForSelector('#spool-material option[value="Tough PLA"]', { state: "attached" });
+
+        await page.fill("#procedure-parameters", "hotend_nr");
+        await page.click("#procedure-start");
+        await waitFor(async () => (await page.textContent("#notice")).includes("“hotend_nr” is not key=value"),
+            "the parameters checked on the page");
+
+        await page.selectOption("#spool-slot", { value: "1" });
+        await page.click("#spool-take");
+        await waitFor(async () => (await page.textContent("#spools")).includes("Feeder 2: empty"),
+            "the holder emptied");
+        await page.selectOption("#procedure-key", "LOAD_MATERIAL_WIZARD");
+        await page.fill("#procedure-parameters", "hotend_nr=1");
+        await page.click("#procedure-start");
+        await waitFor(async () => (await page.textContent("#procedures")).includes("LOAD_MATERIAL_WIZARD · "),
+            "the load running");
+        await waitFor(async () => (await page.textContent("#procedures")).includes("WAIT_FOR_USER_TO_PLACE_MATERIAL"),
+            "the load asking for a spool");
+        await page.fill("#procedure-message", "DONE");
+        await page.click("#procedure-send");
+        await waitFor(async () => (await page.textContent("#procedures")).includes("USER_SELECT_MATERIAL"),
+            "the load waiting for a tag");
+        await page.selectOption("#spool-material", "Tough PLA");
+        await page.click("#spool-place");
+        await waitFor(async () => (await page.textContent("#notice")).includes("LOAD_MATERIAL_WIZARD read its tag"),
+            "the tag read by the waiting load");
+        await waitFor(async () => (await page.textContent("#spools")).includes("Feeder 2: Tough PLA (Black)"),
+            "the spool on the holder");
+        const metadata = await shared.stack.control("GET", "/procedures/LOAD_MATERIAL_WIZARD/metadata");
+        assert.equal(metadata.material_source, "RFID");
+        await page.fill("#procedure-message", "ABORT");
+        await page.click("#procedure-send");
+        await waitFor(async () => !(await page.textContent("#procedures")).includes("LOAD_MATERIAL_WIZARD"),
+            "the load aborted");
+        await page.close();
+    });
+
 test("the state panel follows the printer: temperatures, procedures, job, network", TIMEOUT, async () => {
     const page = await openConsole(shared.browser, shared.stack);
     const bedRow = 'tbody#temperatures tr:first-child';

@@ -11,8 +11,10 @@ COOL_TEMPERATURE = 80.0
 LEVEL_UNKNOWN_FAULT = (4, 15)
 MATERIAL_MISMATCH_FAULT = (4, 25)
 
-# Cartridge families and the materials they take.
-CARTRIDGE_MATERIALS = {"BB": {"PVA", "Breakaway"}}
+# Cartridge families and the materials they take: support cartridges only
+# support materials, build cartridges anything but the water-soluble one.
+SUPPORT_MATERIALS = {"PVA", "Breakaway"}
+CARTRIDGE_TAKES = {"BB": lambda material: material in SUPPORT_MATERIALS, "AA": lambda material: material != "PVA"}
 
 
 class Behaviour:
@@ -105,6 +107,9 @@ class Behaviour:
     def condition_slot_has_material(self, run):
         return bool(self.model.slots[self._slot(run)].material_guid)
 
+    def condition_slot_has_material_guide(self, run):
+        return self.model.slots[self._slot(run)].material_guide
+
     def condition_had_material(self, run):
         return run.flags.get("had_material", False)
 
@@ -129,9 +134,8 @@ class Behaviour:
         material = self.model.catalogue.by_guid(slot.material_guid)
         if slot.cartridge is None or material is None:
             return True
-        family = slot.cartridge["hotend_cartridge_id"].split()[0]
-        allowed = CARTRIDGE_MATERIALS.get(family)
-        return allowed is None or material["material"] in allowed
+        takes = CARTRIDGE_TAKES.get(slot.cartridge["hotend_cartridge_id"].split()[0])
+        return takes is None or takes(material["material"])
 
     def condition_valid_move(self, run):
         try:
@@ -351,7 +355,26 @@ class Behaviour:
         self.action_slot_off(run)
 
     def action_await_material(self, run):
+        """The spool reader reads the spool already on the holder, if it has a tag."""
         run.metadata.update(show_wait_for_rfid_tag=1, selected_material="", material_source="")
+        guid = self.readable_spool(self._slot(run))
+        if guid is not None:
+            self.choose_material(run, guid, "RFID")
+
+    def readable_spool(self, index):
+        """The material on the tag of the spool on the feeder's holder; None
+        without a spool, or for a spool without a tag (the generic ones)."""
+        record = self.model.catalogue.by_guid(self.model.slots[index].spool)
+        return record["guid"] if record is not None and not record["manual"] else None
+
+    def action_take_spool_away(self, run):
+        self.model.slots[self._slot(run)].spool = None
+
+    def lose_tag(self, run):
+        """The spool whose tag made the selection was taken off the holder."""
+        if run.metadata.get("material_source") == "RFID":
+            self.action_reset_selection(run)
+            run.metadata["show_wait_for_rfid_tag"] = 1
 
     def action_stop_waiting_for_tag(self, run):
         run.metadata["show_wait_for_rfid_tag"] = 0
@@ -388,7 +411,11 @@ class Behaviour:
         self.model.set_material(self._slot(run), "")
 
     def action_put_in_selected_material(self, run):
-        self.model.set_material(self._slot(run), run.metadata.get("selected_material", ""))
+        slot = self.model.slots[self._slot(run)]
+        self.model.set_material(slot.index, run.metadata.get("selected_material", ""))
+        if slot.spool is None:
+            # The spool the user chose by hand went onto the holder.
+            slot.spool = slot.material_guid or None
 
     def action_set_selected_material(self, run):
         if run.metadata.get("selected_material"):

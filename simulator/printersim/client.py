@@ -66,6 +66,12 @@ class Control:
         body.update({key: value for key, value in (("material", material), ("guid", guid)) if value is not None})
         return self.request("POST", "/spools", body)
 
+    def spools(self):
+        return self.request("GET", "/spools")
+
+    def take_spool(self, slot):
+        return self.request("DELETE", f"/spools/{slot}")
+
     def send_message(self, text, caption="OK"):
         return self.request("POST", "/message", {"text": text, "caption": caption})
 

@@ -45,6 +45,7 @@ def state_of(sim):
         "system": sim.system, "network": sim.network, "led": sim.led,
         "level_data_known": model.level_data_known,
         "knob": {"detents": sim.knob.detents, "presses": sim.knob.presses},
+        "spools": sim.spools(),
     }
 
 

@@ -29,7 +29,7 @@ ENDPOINTS = [
     "GET /screen.png", "GET /screen.txt",
     "POST /drives {name}", "DELETE /drives/{name}",
     "GET /faults", "POST /fault {level, code, text, parameters}", "DELETE /fault",
-    "POST /spools {slot, material or guid}",
+    "GET /spools", "POST /spools {slot, material or guid}", "DELETE /spools/{slot}",
     "POST /message {text, caption}", "DELETE /message",
     "POST /access-requests {application, user}", "GET /access-requests",
     "GET /procedures", "POST /procedures/{key} {parameters}", "POST /procedures/{key}/message {message}",
@@ -189,6 +189,11 @@ def build(sim):
     async def clear_fault(request):
         return web.json_response({"cleared": sim.model.clear_fault()})
 
+    @routes.get("/spools")
+    async def spools(request):
+        tagged = sorted({record["material"] for record in sim.catalogue.materials if not record["manual"]})
+        return web.json_response({"holders": sim.spools(), "materials": tagged})
+
     @routes.post("/spools")
     async def place_spool(request):
         body = await body_of(request)
@@ -206,10 +211,16 @@ def build(sim):
             guid = matches[0]["guid"]
         elif sim.catalogue.by_guid(guid) is None:
             return error(404, f"no material {guid}")
-        key = sim.place_spool(slot, guid)
-        if key is None:
-            return error(409, f"no procedure waits for a spool on feeder {slot}")
-        return web.json_response({"procedure": key, "guid": guid})
+        return web.json_response({"procedure": sim.place_spool(slot, guid), "guid": guid})
+
+    @routes.delete("/spools/{slot}")
+    async def take_spool(request):
+        slot = request.match_info["slot"]
+        if not slot.isdigit() or not int(slot) < len(sim.model.slots):
+            return error(404, f"no feeder {slot}")
+        if not sim.take_spool(int(slot)):
+            return error(409, f"no spool on feeder {slot}")
+        return web.json_response({"taken": int(slot)})
 
     @routes.post("/message")
     async def send_message(request):

@@ -99,13 +99,16 @@ class PropertyObject(BusObject):
 
 
 class Slot:
-    """One hot-end slot: its cartridge, its heater and the material in its feeder."""
+    """One hot-end slot: its cartridge, its heater, the material in its feeder
+    and the spool on the feeder's holder, whose tag the spool reader reads."""
 
-    def __init__(self, index, cartridge, material_guid):
+    def __init__(self, index, cartridge, material_guid, material_guide=False):
         self.index = index
         self.cartridge = cartridge  # {"hotend_cartridge_id": ..., "serial": ...} or None
         self.heater = Heater(heating_rate=3.0, cooling_time=45.0)
         self.material_guid = material_guid
+        self.spool = material_guid or None  # the guid on the tag of the spool on the holder, or None
+        self.material_guide = material_guide  # the feeder takes its spool through a material guide
 
 
 class Model:
@@ -113,7 +116,8 @@ class Model:
         self.server = server
         self.catalogue = catalogue
         self.slots = [
-            Slot(0, {"hotend_cartridge_id": "AA 0.4", "serial": "4A3C19F2000012AB"}, catalogue.default_guid("PLA")),
+            Slot(0, {"hotend_cartridge_id": "AA 0.4", "serial": "4A3C19F2000012AB"}, catalogue.default_guid("PLA"),
+                 material_guide=True),
             Slot(1, {"hotend_cartridge_id": "BB 0.4", "serial": "4A3C19F2000031CD"}, catalogue.default_guid("PVA")),
         ]
         self.bed = Heater(heating_rate=0.8, cooling_time=300.0)

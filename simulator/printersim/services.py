@@ -303,9 +303,9 @@ def install_nfc(sim):
     nfc = sim.server.add(BusObject("nl.orvane.nfc", "/nl/orvane/nfc"))
 
     def tag(index):
-        guid = _slot(sim, index).material_guid
-        record = sim.catalogue.by_guid(guid)
-        if record is None or record["brand"] == "Generic":
+        """The tag of the spool on the feeder's holder, if it has one."""
+        guid = sim.behaviour.readable_spool(_slot(sim, index).index)
+        if guid is None:
             return None
         return f"04{index:02X}{abs(hash(guid)) % 0xFFFFFFFFFF:010X}"
 
@@ -319,8 +319,7 @@ def install_nfc(sim):
 
     nfc.method("isHardwareDetected", "", "b")(lambda: True)
     nfc.method("getAllVisibleTags", "", "a{ss}")(
-        lambda: {tag(index): sim.model.slots[index].material_guid
-                 for index in range(len(sim.model.slots)) if tag(index)})
+        lambda: {tag(index): sim.model.slots[index].spool for index in range(len(sim.model.slots)) if tag(index)})
 
 
 def install_auxiliary(sim):

@@ -128,16 +128,44 @@ class Simulator:
         return {"hotend_cartridge_id": identifier, "identifier": identifier, "serial": cartridge["serial"],
                 "nozzle_size": float(identifier.split()[-1])}.get(name)
 
+    def spools(self):
+        """What lies on each feeder's holder: None, or the spool's material."""
+        holders = []
+        for slot in self.model.slots:
+            record = self.catalogue.by_guid(slot.spool)
+            holders.append(None if record is None else {
+                "guid": record["guid"], "material": record["material"], "color": record["color"],
+                "tagged": not record["manual"]})
+        return holders
+
+    def _selecting_material(self, slot):
+        """The material procedures at their selection step for the feeder."""
+        return [run for run in self.engine.runs.values()
+                if run.step is not None and run.step.name == "USER_SELECT_MATERIAL"
+                and run.parameters.get("hotend_nr") == str(slot)]
+
     def place_spool(self, slot, guid):
-        """A tagged spool placed on the holder of a feeder: a material procedure
-        waiting for it at the selection step takes the tag's material.
-        Returns the key of that procedure, or None when none was waiting."""
-        for run in self.engine.runs.values():
-            if (run.step is not None and run.step.name == "USER_SELECT_MATERIAL"
-                    and run.parameters.get("hotend_nr") == str(slot) and run.metadata.get("show_wait_for_rfid_tag")):
+        """A tagged spool placed on the holder of a feeder (replacing the one
+        there): a material procedure waiting for a tag at its selection step
+        takes the tag's material. Returns the key of that procedure, or None
+        when none was waiting."""
+        self.model.slots[slot].spool = guid
+        for run in self._selecting_material(slot):
+            if run.metadata.get("show_wait_for_rfid_tag"):
                 self.behaviour.choose_material(run, guid, "RFID")
                 return run.key
         return None
+
+    def take_spool(self, slot):
+        """The spool taken off the holder of a feeder: a selection its tag made
+        is undone, and the procedure waits for a tag again. False when the
+        holder was empty."""
+        if self.model.slots[slot].spool is None:
+            return False
+        self.model.slots[slot].spool = None
+        for run in self._selecting_material(slot):
+            self.behaviour.lose_tag(run)
+        return True
 
     def send_web_message(self, text, caption):
         self.web_message = (text, caption)

@@ -120,11 +120,12 @@ class Stack:
         os.symlink(os.path.abspath(target), link)
 
     # Starting.
-    def start(self, timeout=20.0):
+    def start(self, timeout=20.0, display=True):
+        """Starts the bus, the simulator and, unless display is false, the display."""
         self.create_tree()
         self.start_bus(timeout)
         self.start_simulator(timeout)
-        if self.display:
+        if self.display and display:
             self.start_display()
         return self
 

@@ -125,8 +125,13 @@ HEAT_TO_UNLOAD = Step("HEATUP_WAIT", only_if="had_material", enter=("heat_slot u
                       wait="slot_at_target", progress="slot_heating")
 UNLOAD = Step("REVERSE_MATERIAL_B", only_if="had_material", duration=8.0, progress="time",
               leave=("take_out_material",))
-REMOVE_SPOOL = Step("WAIT_FOR_USER_TO_REMOVE_MATERIAL", only_if="had_material", on={"DONE": Go(NEXT)})
-PLACE_SPOOL = Step("WAIT_FOR_USER_TO_PLACE_MATERIAL", on={"DONE": Go(NEXT)})
+# The user takes the old spool off the holder and puts the new one on; a
+# feeder with a material guide asks for the spool to go through it.
+REMOVE_SPOOL = Step("WAIT_FOR_USER_TO_REMOVE_MATERIAL", only_if="had_material",
+                    on={"DONE": Go(NEXT, do=("take_spool_away",))})
+PLACE_SPOOL = Step("WAIT_FOR_USER_TO_PLACE_MATERIAL", only_if="!slot_has_material_guide", on={"DONE": Go(NEXT)})
+PLACE_SPOOL_WITH_GUIDE = Step("WAIT_FOR_USER_TO_PLACE_MATERIAL_WITH_GUIDE", only_if="slot_has_material_guide",
+                              on={"DONE": Go(NEXT)})
 SELECT = Step("USER_SELECT_MATERIAL", enter=("await_material",), on={
     "SELECT_MANUALLY": Go(None, do=("stop_waiting_for_tag",)),
     "SELECT_MATERIAL:*": Go(None, do=("select_material",), when="known_material_message"),
@@ -150,10 +155,10 @@ def material_procedure(key, steps, start_if=("valid_hotend", "slot_has_cartridge
 
 MATERIAL = (
     material_procedure("CHANGE_MATERIAL_WIZARD", (
-        PAUSE_FOR_CHANGE, HOME_HEAD, HEAT_TO_UNLOAD, UNLOAD, REMOVE_SPOOL, PLACE_SPOOL, SELECT, HEAT_TO_LOAD,
-        FORWARD, EXTRUDE, COOL_DOWN, RESUME_AFTER_CHANGE)),
+        PAUSE_FOR_CHANGE, HOME_HEAD, HEAT_TO_UNLOAD, UNLOAD, REMOVE_SPOOL, PLACE_SPOOL, PLACE_SPOOL_WITH_GUIDE, SELECT,
+        HEAT_TO_LOAD, FORWARD, EXTRUDE, COOL_DOWN, RESUME_AFTER_CHANGE)),
     material_procedure("LOAD_MATERIAL_WIZARD", (
-        HOME_HEAD, PLACE_SPOOL, SELECT, HEAT_TO_LOAD, FORWARD, EXTRUDE, COOL_DOWN)),
+        HOME_HEAD, PLACE_SPOOL, PLACE_SPOOL_WITH_GUIDE, SELECT, HEAT_TO_LOAD, FORWARD, EXTRUDE, COOL_DOWN)),
     material_procedure("UNLOAD_MATERIAL_WIZARD", (
         HOME_HEAD, HEAT_TO_UNLOAD, UNLOAD, REMOVE_SPOOL, COOL_DOWN)),
     material_procedure("SELECT_MATERIAL_WIZARD", (
@@ -180,14 +185,18 @@ HOTEND_PUBLISHES = ("display_hotend_nr", "expected", "detected", "progress")
 
 HEAT_FOR_REMOVAL = Step("HEATUP_WAIT", only_if="had_material", enter=("heat_slot unload",), wait="slot_at_target",
                         progress="slot_heating")
-RETRACT = Step("REVERSE_MATERIAL", only_if="had_material", duration=8.0, progress="time",
-               leave=("take_out_material",))
+# The material is pulled back out of the cartridge but stays in its feeder,
+# to go forward again into the next cartridge.
+RETRACT = Step("REVERSE_MATERIAL", only_if="had_material", duration=8.0, progress="time")
 COOL_FOR_RELEASE = Step("COOLDOWN_WAIT", enter=("slot_off",), wait="slot_released", progress="slot_cooling")
 OPEN_BRACKET = Step("WAIT_FOR_FAN_BRACKET_OPEN", on={"CONTINUE": Go(NEXT)})
 TAKE_OUT = Step("WAIT_FOR_REMOVAL", wait="!slot_has_cartridge", auto_after=6.0, auto=("remove_cartridge",),
                 progress="time_for 6")
 PUT_IN = Step("WAIT_FOR_INSERTION", wait="slot_has_cartridge", auto_after=6.0, auto=("insert_cartridge",),
               leave=("detect_cartridge",))
+# A cartridge that does not take the feeder's material has it unloaded first.
+CHECK_NEW_CARTRIDGE = Step("CHECK_COMPATIBILITY", only_if="slot_has_material",
+                           run="CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY")
 OPEN_BEFORE_INSERT = Step("WAIT_FOR_FAN_BRACKET_OPEN_BEFORE_INSERT", on={"CONTINUE": Go(NEXT)})
 PUT_IN_TO_LOAD = Step("WAIT_FOR_INSERTION_LOAD", wait="slot_has_cartridge", auto_after=6.0,
                       auto=("insert_cartridge",), progress="time_for 6", leave=("detect_cartridge",))
@@ -196,6 +205,7 @@ HEAT_AFTER_LOAD = Step("HEATUP_WAIT_AFTER_LOAD", only_if="slot_has_material", en
                        wait="slot_at_target", progress="slot_heating")
 FORWARD_INTO_CARTRIDGE = Step("FORWARD_MATERIAL", only_if="slot_has_material", duration=8.0, progress="time")
 PURGE = Step("CONTINUOUS_MOVE", only_if="slot_has_material", on={"DONE": Go(NEXT)})
+RETRACT_AFTER_PURGE = Step("DEPRIME", only_if="slot_has_material", duration=4.0, progress="time")
 COOL_AFTER_LOAD = Step("HEATUP_HOTEND_WAIT_A", only_if="slot_has_material", enter=("slot_off",), wait="slot_cool",
                        progress="slot_cooling")
 
@@ -208,11 +218,12 @@ def hotend_procedure(key, steps, start_if):
 
 HOTEND = (
     hotend_procedure("CHANGE_HOTEND_WIZARD", (
-        HEAT_FOR_REMOVAL, RETRACT, COOL_FOR_RELEASE, OPEN_BRACKET, TAKE_OUT, PUT_IN, CLOSE_BRACKET,
-        HEAT_AFTER_LOAD, FORWARD_INTO_CARTRIDGE, PURGE, COOL_AFTER_LOAD), ("slot_has_cartridge",)),
+        HEAT_FOR_REMOVAL, RETRACT, COOL_FOR_RELEASE, OPEN_BRACKET, TAKE_OUT, PUT_IN, CHECK_NEW_CARTRIDGE,
+        CLOSE_BRACKET, HEAT_AFTER_LOAD, FORWARD_INTO_CARTRIDGE, PURGE, RETRACT_AFTER_PURGE, COOL_AFTER_LOAD),
+        ("slot_has_cartridge",)),
     hotend_procedure("LOAD_HOTEND_WIZARD", (
-        OPEN_BEFORE_INSERT, PUT_IN_TO_LOAD, CLOSE_BRACKET, HEAT_AFTER_LOAD, FORWARD_INTO_CARTRIDGE, PURGE,
-        COOL_AFTER_LOAD), ("!slot_has_cartridge",)),
+        OPEN_BEFORE_INSERT, PUT_IN_TO_LOAD, CHECK_NEW_CARTRIDGE, CLOSE_BRACKET, HEAT_AFTER_LOAD,
+        FORWARD_INTO_CARTRIDGE, PURGE, RETRACT_AFTER_PURGE, COOL_AFTER_LOAD), ("!slot_has_cartridge",)),
     hotend_procedure("UNLOAD_HOTEND_WIZARD", (
         HEAT_FOR_REMOVAL, RETRACT, COOL_FOR_RELEASE, OPEN_BRACKET, TAKE_OUT, CLOSE_BRACKET), ("slot_has_cartridge",)),
 )
