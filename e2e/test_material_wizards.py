@@ -1,9 +1,13 @@
 """The material and hot-end wizards against the simulated printer: the pages
 a person sees, the knob, and the answers that go over the wire."""
 
+import os
+
+import knob
 import pytest
 
 from harness import E2EStack
+from printersim import devices
 
 pytestmark = pytest.mark.needs_screens
 
@@ -35,6 +39,17 @@ def slowly_see(stack, *texts):
         stack.control.set_time_scale(FAST)
 
 
+def confirm_and_load(stack):
+    """Confirms the selected material, and that it comes out of the nozzle."""
+    stack.turn(1)
+    stack.wait_for_text("CONFIRM", inverted=True)
+    stack.press()
+    stack.wait_for_text("Click CONFIRM when", timeout=20)
+    stack.wait_for_text("CONFIRM", inverted=True)
+    stack.press()
+    stack.wait_for_text("PRINT", timeout=20)
+
+
 def test_loading_material_by_hand_from_start_to_finish(stack):
     key = "LOAD_MATERIAL_WIZARD"
     stack.wait_for_text("PRINT")
@@ -58,14 +73,7 @@ def test_loading_material_by_hand_from_start_to_finish(stack):
     stack.press()
     stack.wait_for_text("PLA material is")
     stack.wait_for_text("Insert in feeder 2")
-    stack.turn(1)
-    stack.wait_for_text("CONFIRM", inverted=True)
-    stack.press()
-
-    stack.wait_for_text("Click CONFIRM when", timeout=20)
-    stack.wait_for_text("CONFIRM", inverted=True)
-    stack.press()
-    stack.wait_for_text("PRINT", timeout=20)
+    confirm_and_load(stack)
     stack.wait_until(lambda: not stack.control.procedures()["active"], 10, "the end of the load")
 
     guid = manual_guid(stack, "PLA")
@@ -75,12 +83,17 @@ def test_loading_material_by_hand_from_start_to_finish(stack):
     assert stack.calls(status="refused") == []
 
 
-def test_changing_material_with_a_tagged_spool(stack):
-    key = "CHANGE_MATERIAL_WIZARD"
+def change_until_the_spool_goes(stack):
+    """Starts a change on feeder 1 and waits until it asks for the old spool."""
     stack.wait_for_text("PRINT")
-    stack.control.start_procedure(key, {"hotend_nr": 0})
+    stack.control.start_procedure("CHANGE_MATERIAL_WIZARD", {"hotend_nr": 0})
     stack.wait_for_text("Remove the material", timeout=20)
     stack.wait_for_text("CONFIRM", inverted=True)
+
+
+def test_changing_material_with_a_tagged_spool(stack):
+    key = "CHANGE_MATERIAL_WIZARD"
+    change_until_the_spool_goes(stack)
     stack.press()
     # Feeder 1 takes its spool through the material guide.
     stack.wait_for_text("Place the new spool")
@@ -91,12 +104,7 @@ def test_changing_material_with_a_tagged_spool(stack):
     assert placed["procedure"] == key
     stack.wait_for_text("ABS (Black) material")
     stack.wait_for_text("Insert in feeder 1")
-    stack.turn(1)
-    stack.wait_for_text("CONFIRM", inverted=True)
-    stack.press()
-    stack.wait_for_text("Click CONFIRM when", timeout=20)
-    stack.press()
-    stack.wait_for_text("PRINT", timeout=20)
+    confirm_and_load(stack)
 
     assert answers(stack, key) == [("DONE", "ok"), ("DONE", "ok"), ("CONFIRM", "ok"), ("DONE", "ok")]
     assert stack.control.properties()["slot0"]["material_guid"] == placed["guid"]
@@ -104,13 +112,10 @@ def test_changing_material_with_a_tagged_spool(stack):
 
 def test_a_double_press_does_not_answer_the_next_step_unseen(stack):
     key = "CHANGE_MATERIAL_WIZARD"
-    stack.wait_for_text("PRINT")
-    stack.control.start_procedure(key, {"hotend_nr": 0})
-    stack.wait_for_text("Remove the material", timeout=20)
-    stack.wait_for_text("CONFIRM", inverted=True)
-    # Both presses reach the display before the next step does.
-    stack.press()
-    stack.press()
+    change_until_the_spool_goes(stack)
+    # Two presses in one write: the display reads both before the next step arrives.
+    with open(os.path.join(stack.stack.sysroot, devices.KNOB), "r+b", buffering=0) as fifo:
+        fifo.write(knob.press() + knob.press())
     stack.wait_for_text("material guide")
     assert answers(stack, key) == [("DONE", "ok")]
     stack.control.message_procedure(key, "ABORT")

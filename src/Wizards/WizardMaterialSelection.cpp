@@ -1,7 +1,6 @@
 #include "Wizards/WizardMaterialSelection.h"
 
 #include "DBus/DBusMaterial.h"
-#include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
 #include "Menus/Components/InfoScreen.h"
 #include "Menus/Components/TwoButtonScreen.h"
@@ -84,9 +83,8 @@ void WizardMaterialSelection::setupNextListOptions()
         profiles.begin(), profiles.end(),
         [](MaterialProfile const& a, MaterialProfile const& b) { return a.material < b.material; });
     for (MaterialProfile const& profile : profiles) {
-        auto* entry = new GuiListEntryText(UnicodeString(profile.material), UnicodeString());
-        entry->setCallback([this, guid = profile.guid] { selectMaterial(guid); });
-        m_listbox->addEntry(entry);
+        addTextEntry(UnicodeString(profile.material), UnicodeString(),
+                     [this, guid = profile.guid] { selectMaterial(guid); });
     }
     focusWidget(m_listbox, 0);
 }

@@ -3,7 +3,6 @@
 #include "Gui/Widgets/GuiBottomSeparator.h"
 #include "Gui/Widgets/GuiListEntryCheckbox.h"
 #include "Gui/Widgets/GuiListEntryReturn.h"
-#include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
 #include "Gui/Widgets/GuiTitleBar.h"
 #include "Translation.h"
@@ -17,29 +16,32 @@ WizardMultipleChoiceMenu::WizardMultipleChoiceMenu(Wizard* wizard, UnicodeString
     setTitle(title);
     m_title_bar->setImage(TITLE_ICON);
     for (auto const& [key, text] : options) {
-        GuiListEntry* entry = nullptr;
+        std::function<UnicodeString()> description;
+        if (tooltips != nullptr) {
+            auto const tooltip = tooltips->find(key);
+            if (tooltip != tooltips->end()) {
+                description = [tooltip = tooltip->second] { return tooltip; };
+            }
+        }
         if (type == CHECKBOX) {
             // The box toggles as the user chooses it, then the wizard hears of it.
             auto* box = new GuiListEntryCheckbox(text);
             box->setCheckCallback([this, key = key](bool) { onSelect(key); });
-            entry = box;
-        } else {
-            entry = new GuiListEntryText(text);
-            entry->setCallback([this, key = key] { onSelect(key); });
-        }
-        if (tooltips != nullptr) {
-            auto const tooltip = tooltips->find(key);
-            if (tooltip != tooltips->end()) {
-                entry->setMetaDataFunction([text = tooltip->second] { return text; });
+            if (description) {
+                box->setMetaDataFunction(description, GuiListEntry::WHEN_SELECTED);
             }
+            m_listbox->addEntry(box);
+        } else {
+            addTextEntry(
+                text, UnicodeString(), [this, key = key] { onSelect(key); }, description);
         }
-        m_listbox->addEntry(entry);
     }
     if (onReturn != nullptr) {
         auto* back = new GuiListEntryReturn(this);
         back->setCallback(*onReturn);
         back->setMetaDataFunction(
-            [text = getTranslation("@info:tooltip", "Back to the menu")] { return text; });
+            [text = getTranslation("@info:tooltip", "Back to the menu")] { return text; },
+            GuiListEntry::WHEN_SELECTED);
         m_listbox->addEntry(back);
     }
     new GuiBottomSeparator(this, 1, 49, 126, 49);
