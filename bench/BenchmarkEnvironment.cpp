@@ -53,6 +53,8 @@ GuiWindow* window()
 void registerFonts()
 {
     static bool const registered = [] {
+        // The font table asks the system service for the language.
+        services();
         useSysroot();
         fs::path const link = fs::path(SYSROOT) / "usr/share/fonts/X11/misc";
         std::error_code ignored;

@@ -103,15 +103,38 @@ void InputSystem::beep(int frequency, int duration)
 
 void InputSystem::update()
 {
-    readHotPlug();
+    if (!findDescriptorsWithData()) {
+        return;
+    }
+    if (m_poll_entries.front().revents != 0) {
+        readHotPlug();
+    }
     for (std::size_t i = 0; i < m_devices.size();) {
-        if (readDevice(m_devices[i])) {
+        if (!m_devices[i].has_data || readDevice(m_devices[i])) {
             ++i;
         } else {
             close(m_devices[i].descriptor);
             m_devices.erase(m_devices.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+}
+
+bool InputSystem::findDescriptorsWithData()
+{
+    // A negative descriptor (no inotify) is skipped by poll.
+    m_poll_entries.clear();
+    m_poll_entries.push_back(pollfd{m_inotify, POLLIN, 0});
+    for (Device const& device : m_devices) {
+        m_poll_entries.push_back(pollfd{device.descriptor, POLLIN, 0});
+    }
+    // A failed poll (a signal) leaves everything for the next update.
+    if (poll(m_poll_entries.data(), static_cast<nfds_t>(m_poll_entries.size()), 0) <= 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_devices.size(); ++i) {
+        m_devices[i].has_data = m_poll_entries[i + 1].revents != 0;
+    }
+    return true;
 }
 
 void InputSystem::readHotPlug()

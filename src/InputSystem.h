@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+
 struct input_event;
 
 // Reads the knob (and whatever else is plugged in) from the Linux input event
-// devices in /dev/input, without blocking, once per frame. Rotation becomes a
+// devices in /dev/input, without blocking, once per frame; only the devices
+// that have something to read are read. Rotation becomes a
 // signed number of steps, the button a press acknowledged with a beep. Devices
 // that appear or vanish are followed through inotify, and a USB keyboard that
 // is plugged in starts the keyboard program.
@@ -34,7 +37,8 @@ public:
     void attachPressEvent(std::function<void()> callback);
 
     // Takes in devices that appeared or vanished, then delivers every event
-    // waiting on the devices.
+    // waiting on the devices. One poll tells which descriptors have data, so
+    // at rest an update costs one system call.
     void update();
 
     void beep(int frequency, int duration);
@@ -55,9 +59,14 @@ private:
         int descriptor = -1;
         // The start of a record whose rest has not arrived yet.
         std::vector<unsigned char> partial;
+        // Something to read (or a hang-up) at this update; a new device is
+        // read at once, whatever it already holds.
+        bool has_data = true;
     };
 
     InputSystem();
+    // Marks the devices that have data; false when nothing has.
+    bool findDescriptorsWithData();
     void readHotPlug();
     void refreshInputHandles();
     // Reads what the device has; false when the device is gone or broken.
@@ -69,5 +78,8 @@ private:
     std::function<void()> m_press_callback;
     int m_inotify = -1;
     std::vector<Device> m_devices;
+    // The poll entries of the inotify descriptor and the devices, kept so
+    // that an update allocates nothing.
+    std::vector<pollfd> m_poll_entries;
     int m_rotation = 0;
 };

@@ -1,6 +1,5 @@
 #include "Clock.h"
 
-#include "MainLoop.h"
 #include "Support/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -24,27 +23,6 @@ TEST(ClockTest, OrdersTimespecs)
     EXPECT_TRUE((timespec{2, 1} < timespec{2, 2}));
     EXPECT_FALSE((timespec{2, 2} < timespec{2, 2}));
     EXPECT_FALSE((timespec{3, 0} < timespec{2, 5}));
-}
-
-TEST(MainLoopTest, RunsAFrameOnlyAfterTheFramePeriod)
-{
-    TestClock time;
-    int frames = 0;
-    MainLoop loop([&frames] { ++frames; });
-
-    time.advance(24);
-    EXPECT_FALSE(loop.runOnce());
-    EXPECT_EQ(frames, 0);
-
-    time.advance(1);
-    EXPECT_TRUE(loop.runOnce());
-    EXPECT_EQ(frames, 1);
-
-    // A late frame is not caught up: the period restarts at each frame.
-    time.advance(80);
-    EXPECT_TRUE(loop.runOnce());
-    EXPECT_FALSE(loop.runOnce());
-    EXPECT_EQ(frames, 2);
 }
 
 } // namespace

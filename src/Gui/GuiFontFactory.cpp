@@ -34,10 +34,19 @@ constexpr FontFiles FONT_FILES[] = {
     {GuiFontFactory::SIZE_24, "12x24.pcf.gz", "wenquanyi_12pt.pcf.gz"},
 };
 
-std::map<GuiFontFactory::Size, std::unique_ptr<GuiFont>>& openFonts()
+// The registered file of every size, and the fonts opened so far. Sizes that
+// share a file share its font.
+struct Fonts
 {
-    static auto* const fonts = new std::map<GuiFontFactory::Size, std::unique_ptr<GuiFont>>();
-    return *fonts;
+    std::map<GuiFontFactory::Size, std::string> paths;
+    std::map<GuiFontFactory::Size, GuiFont*> bySize;
+    std::map<std::string, std::unique_ptr<GuiFont>> byFile;
+};
+
+Fonts& fonts()
+{
+    static auto* const instance = new Fonts();
+    return *instance;
 }
 
 bool exists(std::string const& devicePath)
@@ -94,20 +103,29 @@ void GuiFontFactory::registerFonts()
 
 void GuiFontFactory::registerFonts(FontPaths const& paths)
 {
-    auto& fonts = openFonts();
+    Fonts& all = fonts();
     for (auto const& [size, path] : paths) {
-        if (fonts.count(size) != 0) {
-            continue;
-        }
-        std::string const file = findFontFile(path);
-        std::cerr << "Loading font file: " << file << std::endl;
-        fonts[size] = std::make_unique<GuiFont>(file);
+        all.paths.emplace(size, path);
     }
 }
 
 GuiFont* GuiFontFactory::getFont(Size size)
 {
-    auto const& fonts = openFonts();
-    auto const found = fonts.find(size);
-    return found == fonts.end() ? nullptr : found->second.get();
+    Fonts& all = fonts();
+    auto const opened = all.bySize.find(size);
+    if (opened != all.bySize.end()) {
+        return opened->second;
+    }
+    auto const registered = all.paths.find(size);
+    if (registered == all.paths.end()) {
+        return nullptr;
+    }
+    std::string const file = findFontFile(registered->second);
+    std::unique_ptr<GuiFont>& font = all.byFile[file];
+    if (!font) {
+        std::cerr << "Loading font file: " << file << std::endl;
+        font = std::make_unique<GuiFont>(file);
+    }
+    all.bySize[size] = font.get();
+    return font.get();
 }

@@ -39,12 +39,16 @@ public:
     // The table of this process: chosen by the printer's language on first
     // use and kept from then on.
     static FontPaths const& getFontPaths();
-    // Opens the fonts of the process's table. Sizes already open are kept.
+    // Registers the fonts of the process's table. Sizes already registered
+    // are kept.
     static void registerFonts();
-    // Opens the fonts of the given table. A file named ".pcf.gz" that is
-    // missing is looked for without ".gz" as well.
+    // Registers the fonts of the given table. A font file is opened when a
+    // size it serves is first asked for: most texts use one size, and every
+    // open font holds a few hundred kilobytes of tables.
     static void registerFonts(FontPaths const& paths);
-    // The open font of a size, or null when none was registered for it.
+    // The font of a size, opened on first use and kept; null when none was
+    // registered for it. A file named ".pcf.gz" that is missing is looked for
+    // without ".gz" as well. Sizes served by the same file share one font.
     static GuiFont* getFont(Size size);
 
 private:

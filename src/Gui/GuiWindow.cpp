@@ -117,7 +117,18 @@ void GuiWindow::update()
     if (m_welcome_setup_page_count) {
         drawWelcomeSetupPageCount();
     }
-    packCanvas(m_canvas.data(), m_surface_buffer);
+    flush();
+}
+
+void GuiWindow::flush()
+{
+    packCanvas(m_canvas.data(), m_frame.data());
+    if (m_frame_written && m_frame == m_written_frame) {
+        return;
+    }
+    std::memcpy(m_surface_buffer, m_frame.data(), m_frame.size());
+    m_written_frame = m_frame;
+    m_frame_written = true;
 }
 
 void GuiWindow::handleRotate(int steps)

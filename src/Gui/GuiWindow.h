@@ -40,7 +40,9 @@ public:
     GuiScreen* getInitialScreen() const { return m_root_screen.get(); }
     GuiScreen* getActiveScreen() const { return m_active_screen; }
     // One frame: focus changes, the focused screen's update and drawing, the
-    // overlays, the backlight and the copy to the framebuffer.
+    // overlays, the backlight and the copy to the framebuffer. The panel's
+    // driver sends the whole frame to the panel after any write to the
+    // mapping, so a frame equal to the one last written is not written again.
     void update();
 
     // What a knob turn or press does: wakes the backlight and hands the event
@@ -88,6 +90,9 @@ private:
     void openFrameBuffer();
     void drawActivityIndicator();
     void drawWelcomeSetupPageCount();
+    // Packs the canvas and writes it to the framebuffer when it differs from
+    // what the framebuffer holds.
+    void flush();
 
     Rectangle m_clip{0, 0, ThemeConstants::DISPLAY_WIDTH, ThemeConstants::DISPLAY_HEIGHT};
     std::vector<Rectangle> m_clippings;
@@ -99,6 +104,10 @@ private:
     int m_last_brightness = 0;
     int m_idle_frames = 0;
     std::array<unsigned char, CANVAS_SIZE> m_canvas{};
+    std::array<unsigned char, FRAME_SIZE> m_frame{};
+    // What the mapping holds since the last write; nothing before the first.
+    std::array<unsigned char, FRAME_SIZE> m_written_frame{};
+    bool m_frame_written = false;
     std::unique_ptr<GuiScreen> m_root_screen;
     GuiScreen* m_active_screen = nullptr;
     int m_surface_handle = -1;

@@ -67,41 +67,65 @@ TEST(GuiFontFactoryTest, TheStartupTableFollowsThePrintersLanguage)
     EXPECT_EQ(system.calls(), std::vector<std::string>{"getLanguage()"});
 }
 
-TEST(GuiFontFactoryTest, RegistersEverySizeOfTheStartupTable)
+TEST(GuiFontFactoryTest, RegistersEverySizeOfTheStartupTableAndOpensEachOnFirstUse)
 {
     TestEnvironment::installFonts();
     EXPECT_EQ(GuiFontFactory::getFont(GuiFontFactory::SIZE_10), nullptr);
+    // Choosing the table asks for the language, which reports the missing bus.
+    GuiFontFactory::getFontPaths();
     testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
     GuiFontFactory::registerFonts();
-    std::string const output = testing::internal::GetCapturedStdout();
-    std::string const errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing is opened yet";
 
-    EXPECT_EQ(output.find("Failed"), std::string::npos) << "no font failed: " << output;
-    EXPECT_NE(errors.find("Loading font file: " + MISC + "4x6.pcf.gz\n"), std::string::npos) << errors;
-    EXPECT_LT(errors.find("4x6.pcf.gz"), errors.find("12x24.pcf.gz")) << "in ascending size";
+    testing::internal::CaptureStderr();
+    GuiFont* font = GuiFontFactory::getFont(GuiFontFactory::SIZE_10);
+    EXPECT_EQ(GuiFontFactory::getFont(GuiFontFactory::SIZE_10), font);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loading font file: " + MISC + "6x10.pcf.gz\n")
+        << "opened once, and only the size asked for";
+
+    testing::internal::CaptureStdout();
     for (auto const& [size, path] : GuiFontFactory::getFontPaths()) {
-        GuiFont* font = GuiFontFactory::getFont(size);
+        font = GuiFontFactory::getFont(size);
         ASSERT_NE(font, nullptr) << path;
         // The misc fonts are as high as their nominal size.
         EXPECT_EQ(font->getLineSpacing(), static_cast<int>(size)) << path;
         EXPECT_GT(font->getGlyph('A')->getWidth(), 0) << path;
     }
+    std::string const output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.find("Failed"), std::string::npos) << "no font failed: " << output;
     EXPECT_EQ(GuiFontFactory::getFont(static_cast<GuiFontFactory::Size>(11)), nullptr);
+}
+
+TEST(GuiFontFactoryTest, SizesServedByOneFileShareOneFont)
+{
+    TestEnvironment::installFonts();
+    GuiFontFactory::registerFonts(GuiFontFactory::createFontMap("ja"));
+    testing::internal::CaptureStderr();
+    GuiFont* nine = GuiFontFactory::getFont(GuiFontFactory::SIZE_10);
+    for (auto size :
+         {GuiFontFactory::SIZE_6, GuiFontFactory::SIZE_7, GuiFontFactory::SIZE_8, GuiFontFactory::SIZE_9}) {
+        EXPECT_EQ(GuiFontFactory::getFont(size), nine) << size;
+    }
+    GuiFont* ten = GuiFontFactory::getFont(GuiFontFactory::SIZE_12);
+    EXPECT_NE(ten, nine);
+    EXPECT_EQ(GuiFontFactory::getFont(GuiFontFactory::SIZE_13), ten);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loading font file: " + MISC +
+                                                          "wenquanyi_9pt.pcf\nLoading font file: " + MISC +
+                                                          "wenquanyi_10pt.pcf\n");
 }
 
 TEST(GuiFontFactoryTest, UncompressedWenQuanYiStandsInForTheCompressedName)
 {
     TestEnvironment::installFonts();
+    GuiFontFactory::registerFonts(GuiFontFactory::createFontMap("ja"));
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    GuiFontFactory::registerFonts(GuiFontFactory::createFontMap("ja"));
+    GuiFont* font = GuiFontFactory::getFont(GuiFontFactory::SIZE_10);
     std::string const output = testing::internal::GetCapturedStdout();
     std::string const errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(output, "");
     EXPECT_NE(errors.find("Loading font file: " + MISC + "wenquanyi_9pt.pcf\n"), std::string::npos) << errors;
-    GuiFont* font = GuiFontFactory::getFont(GuiFontFactory::SIZE_10);
     ASSERT_NE(font, nullptr);
     // U+4E2D, a Chinese character, 11 pixels square in the 9-point font.
     GuiGlyph const* glyph = font->getGlyph(0x4E2D);

@@ -5,6 +5,7 @@
 #include "Support/CanvasProbe.h"
 #include "Support/TestEnvironment.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -78,6 +79,52 @@ TEST(GuiWindowTest, PacksTheCanvasIntoTheFrameBufferFile)
     expected[16 + 1] = 0x01;
     expected[63 * 16 + 1] = 0x20;
     EXPECT_EQ(TestEnvironment::readFrame(), expected);
+}
+
+// Puts a byte into the framebuffer file behind the window's back, as a
+// write that the window did not make.
+void markFrameBuffer(unsigned char value)
+{
+    std::FILE* file = std::fopen(TestEnvironment::frameBufferPath().c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, GuiWindow::FRAME_SIZE - 1, SEEK_SET);
+    std::fputc(value, file);
+    std::fclose(file);
+}
+
+TEST(GuiWindowTest, WritesTheFrameBufferOnlyWhenTheFrameChanges)
+{
+    bool lit = false;
+    paintedScreen([&lit](GuiWindow* window) {
+        if (lit) {
+            window->drawPixel(3, 2, 255);
+        }
+    });
+    std::vector<unsigned char> dark(GuiWindow::FRAME_SIZE, 0);
+    std::vector<unsigned char> marked = dark;
+    marked.back() = 0x5A;
+
+    // The first frame is written even when it is dark like a new mapping.
+    markFrameBuffer(0x5A);
+    GuiWindow::getInstance()->update();
+    EXPECT_EQ(TestEnvironment::readFrame(), dark);
+
+    // The same frame again leaves the mapping alone.
+    markFrameBuffer(0x5A);
+    GuiWindow::getInstance()->update();
+    EXPECT_EQ(TestEnvironment::readFrame(), marked);
+
+    // A changed frame is written whole.
+    lit = true;
+    GuiWindow::getInstance()->update();
+    std::vector<unsigned char> withPixel = dark;
+    withPixel[2 * GuiWindow::FRAME_ROW_BYTES] = 0x08;
+    EXPECT_EQ(TestEnvironment::readFrame(), withPixel);
+
+    markFrameBuffer(0x5A);
+    GuiWindow::getInstance()->update();
+    withPixel.back() = 0x5A;
+    EXPECT_EQ(TestEnvironment::readFrame(), withPixel);
 }
 
 TEST(GuiWindowTest, DrawingPrimitives)

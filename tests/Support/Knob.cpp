@@ -47,8 +47,13 @@ Knob::~Knob()
 
 void Knob::turn(int steps)
 {
-    send(record(EV_REL, REL_Y, steps * InputSystem::UNITS_PER_STEP) + record(EV_SYN, SYN_REPORT, 0));
+    writeTurn(steps);
     pass();
+}
+
+void Knob::writeTurn(int steps)
+{
+    send(record(EV_REL, REL_Y, steps * InputSystem::UNITS_PER_STEP) + record(EV_SYN, SYN_REPORT, 0));
 }
 
 void Knob::press()

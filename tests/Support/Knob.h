@@ -20,6 +20,9 @@ public:
 
     // Turns by steps detents (negative backwards), then runs one pass.
     void turn(int steps);
+    // Turns without running a pass, as a person turns while the program
+    // sleeps between passes; the next pass reads it.
+    void writeTurn(int steps);
     // Presses and releases the button, then runs one pass.
     void press();
 
