@@ -103,7 +103,9 @@ void InputSystem::beep(int frequency, int duration)
 
 void InputSystem::update()
 {
-    if (!findDescriptorsWithData()) {
+    bool const nothingToRead = m_nothing_to_read;
+    m_nothing_to_read = false;
+    if (nothingToRead || !findDescriptorsWithData()) {
         return;
     }
     if (m_poll_entries.front().revents != 0) {
@@ -119,14 +121,19 @@ void InputSystem::update()
     }
 }
 
-bool InputSystem::findDescriptorsWithData()
+void InputSystem::addPollDescriptors(std::vector<pollfd>& descriptors) const
 {
     // A negative descriptor (no inotify) is skipped by poll.
-    m_poll_entries.clear();
-    m_poll_entries.push_back(pollfd{m_inotify, POLLIN, 0});
+    descriptors.push_back(pollfd{m_inotify, POLLIN, 0});
     for (Device const& device : m_devices) {
-        m_poll_entries.push_back(pollfd{device.descriptor, POLLIN, 0});
+        descriptors.push_back(pollfd{device.descriptor, POLLIN, 0});
     }
+}
+
+bool InputSystem::findDescriptorsWithData()
+{
+    m_poll_entries.clear();
+    addPollDescriptors(m_poll_entries);
     // A failed poll (a signal) leaves everything for the next update.
     if (poll(m_poll_entries.data(), static_cast<nfds_t>(m_poll_entries.size()), 0) <= 0) {
         return false;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "PollSource.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <poll.h>
 
 struct input_event;
 
@@ -15,7 +15,7 @@ struct input_event;
 // signed number of steps, the button a press acknowledged with a beep. Devices
 // that appear or vanish are followed through inotify, and a USB keyboard that
 // is plugged in starts the keyboard program.
-class InputSystem
+class InputSystem : public PollSource
 {
 public:
     static constexpr char const* INPUT_DIRECTORY = "/dev/input";
@@ -37,9 +37,13 @@ public:
     void attachPressEvent(std::function<void()> callback);
 
     // Takes in devices that appeared or vanished, then delivers every event
-    // waiting on the devices. One poll tells which descriptors have data, so
-    // at rest an update costs one system call.
+    // waiting on the devices. One poll tells which descriptors have data;
+    // after the main loop's wait found none, not even that.
     void update();
+
+    // The inotify descriptor and the devices.
+    void addPollDescriptors(std::vector<pollfd>& descriptors) const override;
+    void setNothingToRead(bool nothingToRead) override { m_nothing_to_read = nothingToRead; }
 
     void beep(int frequency, int duration);
 
@@ -81,5 +85,6 @@ private:
     // The poll entries of the inotify descriptor and the devices, kept so
     // that an update allocates nothing.
     std::vector<pollfd> m_poll_entries;
+    bool m_nothing_to_read = false;
     int m_rotation = 0;
 };

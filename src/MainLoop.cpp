@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include <time.h>
-
-MainLoop::MainLoop(std::function<void()> frame, Sleep sleep)
-    : m_frame(std::move(frame)), m_sleep(std::move(sleep))
+MainLoop::MainLoop(std::function<void()> frame, std::vector<PollSource*> sources, Wait wait)
+    : m_frame(std::move(frame)), m_sources(std::move(sources)), m_wait(std::move(wait))
 {}
 
 bool MainLoop::runOnce()
@@ -14,9 +12,24 @@ bool MainLoop::runOnce()
     if (elapsed >= FRAME_PERIOD_MS) {
         m_clock.reset();
         m_frame();
+        m_something_came = false;
         return true;
     }
-    m_sleep(FRAME_PERIOD_MS - elapsed);
+    m_descriptors.clear();
+    if (!m_something_came) {
+        for (PollSource const* source : m_sources) {
+            source->addPollDescriptors(m_descriptors);
+        }
+    }
+    int const events = m_wait(m_descriptors, static_cast<int>(FRAME_PERIOD_MS - elapsed));
+    if (m_something_came) {
+        return false;
+    }
+    // A wait that a signal ended says nothing about the descriptors.
+    m_something_came = events != 0;
+    for (PollSource* source : m_sources) {
+        source->setNothingToRead(!m_something_came);
+    }
     return false;
 }
 
@@ -27,11 +40,7 @@ void MainLoop::run()
     }
 }
 
-void MainLoop::sleepMilliseconds(std::uint64_t milliseconds)
+int MainLoop::pollDescriptors(std::vector<pollfd>& descriptors, int timeoutMs)
 {
-    timespec duration{};
-    duration.tv_sec = static_cast<time_t>(milliseconds / 1000u);
-    duration.tv_nsec = static_cast<long>(milliseconds % 1000u) * 1000000L;
-    // An interrupted sleep ends early; the loop works out the rest again.
-    clock_nanosleep(CLOCK_MONOTONIC, 0, &duration, nullptr);
+    return poll(descriptors.data(), static_cast<nfds_t>(descriptors.size()), timeoutMs);
 }

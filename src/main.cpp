@@ -45,10 +45,12 @@ int main()
     InputSystem* input = InputSystem::getInstance();
     GuiWindow* window = GuiWindow::getInstance();
     DBus::Bus* bus = DBus::Bus::getInstance();
-    MainLoop loop([input, window, bus] {
-        input->update();
-        window->update();
-        bus->update();
-    });
+    MainLoop loop(
+        [input, window, bus] {
+            input->update();
+            window->update();
+            bus->update();
+        },
+        {input, bus});
     loop.run();
 }

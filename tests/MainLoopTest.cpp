@@ -14,25 +14,33 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
-// A loop whose sleeps step the test clock and are recorded.
+// A loop whose waits look at the real descriptors without sleeping: when
+// none has anything the test clock steps over the whole time-out, as a poll
+// that runs out of time would. Each wait's time-out and descriptor count are
+// recorded.
 struct SteppedLoop
 {
-    explicit SteppedLoop(std::function<void()> frame)
-        : loop(std::move(frame), [this](std::uint64_t milliseconds) {
-              sleeps.push_back(milliseconds);
-              if (duringSleep) {
-                  duringSleep();
+    explicit SteppedLoop(std::function<void()> frame, std::vector<PollSource*> sources = {})
+        : loop(std::move(frame), std::move(sources), [this](std::vector<pollfd>& descriptors, int timeoutMs) {
+              waits.push_back(std::to_string(timeoutMs) + " ms on " + std::to_string(descriptors.size()));
+              if (duringWait) {
+                  duringWait();
               }
-              time.advance(milliseconds);
+              int const events = MainLoop::pollDescriptors(descriptors, 0);
+              if (events == 0) {
+                  time.advance(static_cast<std::uint64_t>(timeoutMs));
+              }
+              return events;
           })
     {}
 
     TestClock time;
-    std::vector<std::uint64_t> sleeps;
-    std::function<void()> duringSleep;
+    std::vector<std::string> waits;
+    std::function<void()> duringWait;
     MainLoop loop;
 };
 
@@ -40,7 +48,7 @@ TEST(MainLoopTest, RunsAFrameOnlyAfterTheFramePeriod)
 {
     TestClock time;
     int frames = 0;
-    MainLoop loop([&frames] { ++frames; }, [](std::uint64_t) {});
+    MainLoop loop([&frames] { ++frames; }, {}, [](std::vector<pollfd>&, int) { return 0; });
 
     time.advance(24);
     EXPECT_FALSE(loop.runOnce());
@@ -57,20 +65,85 @@ TEST(MainLoopTest, RunsAFrameOnlyAfterTheFramePeriod)
     EXPECT_EQ(frames, 2);
 }
 
-TEST(MainLoopTest, SleepsInOneGoUntilTheNextFrameIsDue)
+// A pipe as a source's descriptor, and what the source is told.
+class PipeSource : public PollSource
 {
-    int frames = 0;
-    SteppedLoop stepped([&frames] { ++frames; });
+public:
+    PipeSource() { EXPECT_EQ(pipe(m_ends), 0); }
+    ~PipeSource() override
+    {
+        close(m_ends[0]);
+        close(m_ends[1]);
+    }
+    PipeSource(PipeSource const&) = delete;
+    PipeSource& operator=(PipeSource const&) = delete;
 
-    // Just built: a whole period to wait, then the frame.
+    void addPollDescriptors(std::vector<pollfd>& descriptors) const override
+    {
+        descriptors.push_back(pollfd{m_ends[0], POLLIN, 0});
+    }
+    void setNothingToRead(bool nothingToRead) override
+    {
+        told.push_back(nothingToRead ? "nothing" : "unknown");
+    }
+
+    void write() { ASSERT_EQ(::write(m_ends[1], "x", 1), 1); }
+    void read()
+    {
+        char byte = 0;
+        ASSERT_EQ(::read(m_ends[0], &byte, 1), 1);
+    }
+
+    std::vector<std::string> told;
+
+private:
+    int m_ends[2] = {-1, -1};
+};
+
+TEST(MainLoopTest, SleepsUntilTheNextFrameWatchingTheSourcesAndTellsThemWhetherAnythingCame)
+{
+    PipeSource source;
+    int frames = 0;
+    SteppedLoop stepped(
+        [&frames, &source] {
+            ++frames;
+            source.told.push_back("frame");
+        },
+        {&source});
+
+    // Just built: a whole period to wait, nothing comes, then the frame.
     EXPECT_FALSE(stepped.loop.runOnce());
     EXPECT_TRUE(stepped.loop.runOnce());
-    // A frame that took 10 ms leaves 15 to sleep.
+    // A frame that took 10 ms leaves 15 to wait.
     stepped.time.advance(10);
     EXPECT_FALSE(stepped.loop.runOnce());
     EXPECT_TRUE(stepped.loop.runOnce());
-    EXPECT_EQ(stepped.sleeps, (std::vector<std::uint64_t>{25, 15}));
-    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(source.told, (std::vector<std::string>{"nothing", "frame", "nothing", "frame"}));
+    EXPECT_EQ(stepped.waits, (std::vector<std::string>{"25 ms on 1", "15 ms on 1"}));
+
+    // Something comes during the wait: the rest is slept without watching,
+    // and the source looks for itself at the frame.
+    source.told.clear();
+    stepped.waits.clear();
+    stepped.duringWait = [&source] { source.write(); };
+    EXPECT_FALSE(stepped.loop.runOnce());
+    stepped.duringWait = nullptr;
+    stepped.time.advance(5);
+    EXPECT_FALSE(stepped.loop.runOnce());
+    EXPECT_TRUE(stepped.loop.runOnce());
+    EXPECT_EQ(source.told, (std::vector<std::string>{"unknown", "frame"}));
+    EXPECT_EQ(stepped.waits, (std::vector<std::string>{"25 ms on 1", "20 ms on 0"}));
+
+    // What a source leaves unread wakes the next wait at once.
+    source.told.clear();
+    stepped.waits.clear();
+    EXPECT_FALSE(stepped.loop.runOnce());
+    source.read();
+    EXPECT_FALSE(stepped.loop.runOnce());
+    EXPECT_TRUE(stepped.loop.runOnce());
+    EXPECT_EQ(source.told, (std::vector<std::string>{"unknown", "frame"}));
+    EXPECT_EQ(stepped.waits, (std::vector<std::string>{"25 ms on 1", "25 ms on 0"}));
+    EXPECT_EQ(frames, 4);
 }
 
 class RotationLog : public GuiScreen
@@ -87,27 +160,32 @@ TEST(MainLoopTest, ADetentTurnedWhileTheLoopSleepsReachesTheScreenAtTheNextPass)
     Knob knob;
     auto* screen = new RotationLog(GuiWindow::getInstance()->getInitialScreen());
     screen->show();
+    InputSystem* input = InputSystem::getInstance();
+    DBus::Bus* bus = DBus::Bus::getInstance();
     std::vector<std::string> passes;
-    SteppedLoop stepped([&passes, screen] {
-        InputSystem::getInstance()->update();
-        GuiWindow::getInstance()->update();
-        DBus::Bus::getInstance()->update();
-        passes.push_back(std::to_string(screen->log.size()) + " rotations seen");
-    });
+    SteppedLoop stepped(
+        [&passes, input, bus, screen] {
+            input->update();
+            GuiWindow::getInstance()->update();
+            bus->update();
+            passes.push_back(std::to_string(screen->log.size()) + " rotations seen");
+        },
+        {input, bus});
 
-    // The first pass finds the screen focused; the knob is turned while the
-    // loop sleeps after it.
-    stepped.time.advance(MainLoop::FRAME_PERIOD_MS);
-    ASSERT_TRUE(stepped.loop.runOnce());
-    stepped.duringSleep = [&knob] { knob.writeTurn(1); };
+    // A quiet period, and the first pass finds the screen focused.
     EXPECT_FALSE(stepped.loop.runOnce());
-    stepped.duringSleep = nullptr;
+    EXPECT_TRUE(stepped.loop.runOnce());
+    // Turned while the loop sleeps after it; the loop wakes, sees the
+    // detent is there and sleeps out the period.
+    stepped.duringWait = [&knob] { knob.writeTurn(1); };
+    EXPECT_FALSE(stepped.loop.runOnce());
+    stepped.duringWait = nullptr;
+    EXPECT_FALSE(stepped.loop.runOnce());
     EXPECT_TRUE(screen->log.empty()) << "nothing runs between passes";
 
     EXPECT_TRUE(stepped.loop.runOnce());
     EXPECT_EQ(screen->log, std::vector<std::string>{"rotate 1"});
     EXPECT_EQ(passes, (std::vector<std::string>{"0 rotations seen", "1 rotations seen"}));
-    EXPECT_EQ(stepped.sleeps, std::vector<std::uint64_t>{MainLoop::FRAME_PERIOD_MS});
 }
 
 } // namespace

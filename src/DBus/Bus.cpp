@@ -59,12 +59,24 @@ void Bus::removeMatch(std::string const& rule)
     }
 }
 
+void Bus::addPollDescriptors(std::vector<pollfd>& descriptors) const
+{
+    int socket = -1;
+    if (m_connection != nullptr && dbus_connection_get_unix_fd(m_connection, &socket)) {
+        descriptors.push_back(pollfd{socket, POLLIN, 0});
+    }
+}
+
 void Bus::update()
 {
+    bool const nothingToRead = m_nothing_to_read;
+    m_nothing_to_read = false;
     if (m_connection == nullptr) {
         return;
     }
-    dbus_connection_read_write(m_connection, 0);
+    if (!nothingToRead || dbus_connection_has_messages_to_send(m_connection)) {
+        dbus_connection_read_write(m_connection, 0);
+    }
     while (DBusMessage* incoming = dbus_connection_pop_message(m_connection)) {
         if (dbus_message_get_type(incoming) == DBUS_MESSAGE_TYPE_SIGNAL) {
             dispatchSignal(incoming);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NoCopy.h"
+#include "PollSource.h"
 
 #include <string>
 #include <vector>
@@ -16,14 +17,20 @@ class Proxy;
 // until their reply arrives (see Call). When the bus cannot be reached the
 // connection stays null, and every call, subscription and update() does
 // nothing and gives its neutral value.
-class Bus : private NoCopy
+class Bus : private NoCopy, public PollSource
 {
 public:
     static Bus* getInstance();
 
     // Reads and writes the connection without waiting and delivers every
     // queued signal to the proxies whose path and interface match it.
+    // Signals that a blocking call has already read are delivered even when
+    // the socket has nothing more.
     void update();
+
+    // The connection's socket; none without a connection.
+    void addPollDescriptors(std::vector<pollfd>& descriptors) const override;
+    void setNothingToRead(bool nothingToRead) override { m_nothing_to_read = nothingToRead; }
 
     // Null when the bus could not be reached.
     DBusConnection* getConnection() const { return m_connection; }
@@ -43,6 +50,7 @@ private:
 
     DBusConnection* m_connection = nullptr;
     std::vector<Proxy*> m_proxies;
+    bool m_nothing_to_read = false;
 };
 
 } // namespace DBus

@@ -3,10 +3,12 @@
 #include "DBus/Call.h"
 #include "DBus/Message.h"
 #include "DBus/Proxy.h"
+#include "Support/MockService.h"
 #include "Support/PrivateBus.h"
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,35 @@ TEST(BusTest, WithoutABusEverythingGivesItsNeutralValue)
     EXPECT_EQ(call->readString(), "");
     EXPECT_EQ(call->readInt(), -1);
     EXPECT_FALSE(called);
+}
+
+TEST(BusTest, GivesItsSocketToWaitOnAndDeliversWhatABlockingCallReadWhenTheSocketIsQuiet)
+{
+    PrivateBus privateBus;
+    MockService service("org.tavir.test");
+    service.addMethodReturning("/test", "getState", "", "s", "'idle'", "org.tavir.Test");
+    DBus::Bus* bus = DBus::Bus::getInstance();
+    std::vector<pollfd> descriptors;
+    bus->addPollDescriptors(descriptors);
+    ASSERT_EQ(descriptors.size(), 1u);
+    EXPECT_GE(descriptors.front().fd, 0);
+
+    DBus::Proxy proxy("org.tavir.test", "/test", "org.tavir.Test");
+    std::vector<std::string> signals;
+    proxy.attachSignal("Changed",
+                       [&signals](DBus::Message* message) { signals.push_back(message->readString()); });
+    PrivateBus::sync();
+
+    // The signal goes out before the reply, so the call reads it off the
+    // socket into the connection's queue; then the socket has nothing more.
+    service.emitSignal("/test", "Changed", "s", "['printing']", "org.tavir.Test");
+    auto call = proxy.createCall("getState");
+    call->call();
+    EXPECT_EQ(call->readString(), "idle");
+    EXPECT_EQ(poll(descriptors.data(), 1, 0), 0);
+    bus->setNothingToRead(true);
+    bus->update();
+    EXPECT_EQ(signals, std::vector<std::string>{"printing"});
 }
 
 } // namespace
