@@ -14,9 +14,9 @@ void registerFonts();
 // Links the pictures that the build drew into the device tree, once.
 void installPictures();
 // One private bus for the whole run, with a double that owns the printer,
-// system and network service names; benchmarks add what they need to it.
-// Started before the program's first bus call, so the machine's own buses
-// are never used.
+// system, network, material, NFC and beeper service names; benchmarks add
+// what they need to it. Started before the program's first bus call, so the
+// machine's own buses are never used.
 MockService& services();
 
 } // namespace BenchmarkEnvironment

@@ -13,10 +13,24 @@
 #include "Menus/Components/SettingScreen.h"
 #include "Menus/Components/SkipContinueScreen.h"
 #include "Menus/Components/TwoButtonScreen.h"
+#include "Menus/LanguageMenu.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MessageScreen.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
+#include "Wizards/Wizard.h"
+#include "Wizards/WizardAlphaNumericChoice.h"
+#include "Wizards/WizardAnimatedContinueScreen.h"
+#include "Wizards/WizardChangeSetting.h"
+#include "Wizards/WizardConfirmScreen.h"
+#include "Wizards/WizardContinueScreen.h"
+#include "Wizards/WizardMaterialSelection.h"
+#include "Wizards/WizardMultipleChoiceMenu.h"
+#include "Wizards/WizardQuestionScreen.h"
+#include "Wizards/WizardWaitAbortScreen.h"
+#include "Wizards/WizardWaitForBuildplateScreen.h"
+#include "Wizards/WizardWaitForCartridgeScreen.h"
+#include "Wizards/WizardWaitScreen.h"
 
 #include <functional>
 #include <map>
@@ -37,7 +51,8 @@ UnicodeString const
     LONG_TEXT("The build plate is still warm from the last print. Remove the print carefully, "
               "then clean the plate with a dry cloth before the next print starts.");
 
-// Developer mode with an address, an idle printer and no fault.
+// Developer mode with an address, an idle printer without a fault, a
+// procedure half-way with a hot end to name, and a material catalogue.
 void addServices()
 {
     static bool const added = [] {
@@ -46,6 +61,15 @@ void addServices()
         services.addMethodReturning("/nl/orvane/network", "getIPv4Address", "", "s", "'192.168.1.5'");
         services.addProperties("/nl/orvane/printer", "{'state': 'idle', 'job_state': 'none'}");
         services.addMethodReturning("/nl/orvane/printer", "getError", "", "iisa{sv}", "(255, 0, '', {})");
+        services.addMethodReturning("/nl/orvane/printer", "getProcedureMetaData", "s", "a{sv}",
+                                    "{'progress': 0.4, 'display_hotend_nr': dbus.Int32(1)}");
+        services.addMethodReturning("/nl/orvane/printer", "startProcedure", "sa{sv}", "b", "True");
+        services.addMethodReturning("/nl/orvane/printer", "messageProcedure", "ss", "b", "True");
+        services.addMethodReturning(
+            "/nl/orvane/material", "getMaterialsForManualSelection", "", "aa{ss}",
+            "[{'guid': 'g-pla', 'brand': 'Generic', 'material': 'PLA', 'color': 'Generic'},"
+            " {'guid': 'g-abs', 'brand': 'Generic', 'material': 'ABS', 'color': 'Generic'},"
+            " {'guid': 'g-cpe', 'brand': 'Generic', 'material': 'CPE', 'color': 'Generic'}]");
         return true;
     }();
     static_cast<void>(added);
@@ -71,6 +95,29 @@ struct ScreenRow
     // Brings the built screen forward; show() when empty.
     std::function<void(GuiScreen* screen)> bringForward;
 };
+
+// The wizard of the wizard pages' rows. The printer is never asked to run
+// its procedure: each page is shown as the step named after its row.
+Wizard* benchWizard()
+{
+    static Wizard* const wizard =
+        new Wizard(BenchmarkEnvironment::window()->getInitialScreen(), "BENCH_WIZARD");
+    return wizard;
+}
+
+ScreenRow wizardPage(char const* name, std::function<GuiScreen*(Wizard* wizard)> build)
+{
+    return {name,
+            [name, build](GuiScreen*) {
+                GuiScreen* page = build(benchWizard());
+                benchWizard()->addPage(name, page);
+                return page;
+            },
+            [name](GuiScreen*) {
+                benchWizard()->show();
+                benchWizard()->showScreenWithStepKey(name);
+            }};
+}
 
 std::vector<ScreenRow> const& screenRows()
 {
@@ -127,6 +174,56 @@ std::vector<ScreenRow> const& screenRows()
          },
          nullptr},
         {"SettingScreen", [](GuiScreen* root) { return new LengthSetting(root); }, nullptr},
+        {"LanguageMenu", [](GuiScreen* root) { return new LanguageMenu(root, true); }, nullptr},
+        wizardPage("WizardWaitScreen",
+                   [](Wizard* wizard) {
+                       return new WizardWaitScreen(
+                           wizard, UnicodeString("Heating hot end {display_hotend_nr}..."), true);
+                   }),
+        wizardPage("WizardWaitAbortScreen",
+                   [](Wizard* wizard) { return new WizardWaitAbortScreen(wizard, LONG_TEXT, true); }),
+        wizardPage("WizardWaitForCartridgeScreen",
+                   [](Wizard* wizard) { return new WizardWaitForCartridgeScreen(wizard, LONG_TEXT); }),
+        wizardPage("WizardWaitForBuildplateScreen",
+                   [](Wizard* wizard) { return new WizardWaitForBuildplateScreen(wizard, LONG_TEXT); }),
+        wizardPage("WizardConfirmScreen",
+                   [](Wizard* wizard) { return new WizardConfirmScreen(wizard, LONG_TEXT, "CONTINUE"); }),
+        wizardPage("WizardContinueScreen",
+                   [](Wizard* wizard) { return new WizardContinueScreen(wizard, LONG_TEXT, "CONTINUE"); }),
+        wizardPage("WizardAnimatedContinueScreen",
+                   [](Wizard* wizard) {
+                       return new WizardAnimatedContinueScreen(wizard, UnicodeString("Find the X offset"),
+                                                               "CONTINUE");
+                   }),
+        wizardPage("WizardQuestionScreen",
+                   [](Wizard* wizard) {
+                       return new WizardQuestionScreen(wizard, LONG_TEXT, UnicodeString("NO"), "NO",
+                                                       UnicodeString("YES"), "YES");
+                   }),
+        wizardPage("WizardMultipleChoiceMenu",
+                   [](Wizard* wizard) {
+                       WizardMultipleChoiceMenu::Options const options{
+                           {"GLASS", UnicodeString("Glass")},
+                           {"ALUMINIUM", UnicodeString("Aluminium")},
+                           {"PEI", UnicodeString("PEI sheet")}};
+                       return new WizardMultipleChoiceMenu(wizard, UnicodeString("BUILD PLATE"), options,
+                                                           &options, nullptr, WizardMultipleChoiceMenu::TEXT);
+                   }),
+        wizardPage("WizardAlphaNumericChoice",
+                   [](Wizard* wizard) {
+                       return new WizardAlphaNumericChoice(wizard, UnicodeString("Z offset"),
+                                                           {{UnicodeString("-0.5"), "-0.5"},
+                                                            {UnicodeString("+0.0"), "0.0"},
+                                                            {UnicodeString("+0.5"), "0.5"}},
+                                                           "0.0");
+                   }),
+        wizardPage("WizardChangeSetting",
+                   [](Wizard* wizard) {
+                       return new WizardChangeSetting(wizard, LONG_TEXT, "MOVE_BED",
+                                                      UnicodeString("CONTINUE"), 0.1f, true);
+                   }),
+        wizardPage("WizardMaterialSelection",
+                   [](Wizard* wizard) { return new WizardMaterialSelection(wizard); }),
     };
     return rows;
 }
@@ -164,6 +261,10 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
     }
     for (auto _ : state) {
         window->update();
+    }
+    // A wizard page goes with its wizard.
+    while (screen->getParent() != window->getInitialScreen()) {
+        screen = screen->getParent();
     }
     screen->hideAll();
     state.SetLabel("time per frame");
