@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "BenchmarkEnvironment.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
@@ -32,6 +33,7 @@
 #include "Wizards/WizardWaitForCartridgeScreen.h"
 #include "Wizards/WizardWaitScreen.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,8 +43,9 @@
 // One frame of every screen class of the program, each built with content
 // that fills it and brought forward as the program brings it forward. A
 // screen's frame is what the window's update costs while it has the focus:
-// its onUpdate (with any bus calls it makes) and its drawing. Adding a screen
-// is one row in screenRows().
+// its onUpdate (with any bus calls it makes) and its drawing, and the heap
+// allocations it makes on average. Adding a screen is one row in
+// screenRows().
 
 namespace {
 
@@ -259,9 +262,12 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
     for (int frame = 0; frame < 200; ++frame) {
         window->update();
     }
+    std::uint64_t const allocations = AllocationCounter::count();
     for (auto _ : state) {
         window->update();
     }
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(AllocationCounter::count() - allocations), benchmark::Counter::kAvgIterations);
     // A wizard page goes with its wizard.
     while (screen->getParent() != window->getInitialScreen()) {
         screen = screen->getParent();

@@ -3,6 +3,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/MockService.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -45,6 +47,14 @@ void answerStartUp()
     services.addProperties("/nl/orvane/printer", "{'state': 'idle', 'job_state': 'none'}");
     services.addMethodReturning("/nl/orvane/printer", "getError", "", "iisa{sv}", "(255, 0, '', {})");
     services.addMethodReturning("/nl/orvane/printer", "getActiveProcedures", "", "a(ss)", "[]");
+}
+
+// The program of this build, or another one named by DISPLAY_BENCH_PROGRAM
+// (to compare two builds).
+std::string programPath()
+{
+    char const* other = std::getenv("DISPLAY_BENCH_PROGRAM");
+    return other != nullptr && *other != '\0' ? other : DISPLAY_EXECUTABLE;
 }
 
 class WatchedFrameBuffer
@@ -110,7 +120,7 @@ StartUp startOnce(WatchedFrameBuffer& frameBuffer)
     Frame last = frameBuffer.read();
     Frame const planted = last;
     Clock::time_point const exec = Clock::now();
-    ChildProcess program({DISPLAY_EXECUTABLE}, {{GuiWindow::FRAME_BUFFER_VARIABLE, frameBuffer.path()}});
+    ChildProcess program({programPath()}, {{GuiWindow::FRAME_BUFFER_VARIABLE, frameBuffer.path()}});
     StartUp result;
     Clock::time_point changed = exec;
     while (Clock::now() - exec < GIVE_UP) {
@@ -131,28 +141,37 @@ StartUp startOnce(WatchedFrameBuffer& frameBuffer)
     return result;
 }
 
+// The middle value: on a busy machine a few starts take much longer.
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_StartUp(benchmark::State& state)
 {
     BenchmarkEnvironment::registerFonts();
     BenchmarkEnvironment::installPictures();
     answerStartUp();
     WatchedFrameBuffer frameBuffer;
-    double firstFrames = 0;
-    double mainMenus = 0;
+    std::vector<double> firstFrames;
+    std::vector<double> mainMenus;
     for (auto _ : state) {
         StartUp const measured = startOnce(frameBuffer);
         if (measured.mainMenuMs < 0) {
             state.SkipWithError("the program did not come to rest on a frame");
             break;
         }
-        firstFrames += measured.firstFrameMs;
-        mainMenus += measured.mainMenuMs;
+        firstFrames.push_back(measured.firstFrameMs);
+        mainMenus.push_back(measured.mainMenuMs);
         state.SetIterationTime(measured.mainMenuMs / 1000.0);
     }
-    auto const runs = static_cast<double>(state.iterations());
-    state.counters["first_frame_ms"] = runs > 0 ? firstFrames / runs : 0;
-    state.counters["main_menu_ms"] = runs > 0 ? mainMenus / runs : 0;
-    state.SetLabel("time to the main menu");
+    state.counters["first_frame_ms"] = median(firstFrames);
+    state.counters["main_menu_ms"] = median(mainMenus);
+    state.SetLabel("time to the main menu (counters: medians)");
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
