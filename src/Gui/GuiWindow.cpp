@@ -179,13 +179,12 @@ void GuiWindow::packCanvas(unsigned char const* source, unsigned char* frame)
         unsigned char const* pixels = source + row * ThemeConstants::DISPLAY_WIDTH;
         unsigned char* bytes = frame + row * FRAME_ROW_BYTES;
         for (int k = 0; k < FRAME_ROW_BYTES; ++k) {
-            unsigned char byte = 0;
+            // Without branches: the pixels' values are as good as random.
+            unsigned int byte = 0;
             for (int bit = 0; bit < 8; ++bit) {
-                if (pixels[k * 8 + bit] > 128) {
-                    byte |= static_cast<unsigned char>(1u << bit);
-                }
+                byte |= static_cast<unsigned int>(pixels[k * 8 + bit] > 128) << bit;
             }
-            bytes[k] = byte;
+            bytes[k] = static_cast<unsigned char>(byte);
         }
     }
 }
@@ -298,14 +297,15 @@ void GuiWindow::drawImage(int x, int y, GuiImage const& image, unsigned char col
     int const endRow = std::min(image.getHeight(), m_clip.y + m_clip.h - y);
     for (int row = firstRow; row < endRow; ++row) {
         unsigned char const* source = pixels + row * image.getWidth();
-        std::size_t const rowStart = static_cast<std::size_t>((y + row) * ThemeConstants::DISPLAY_WIDTH);
+        unsigned char* target =
+            &m_canvas[static_cast<std::size_t>((y + row) * ThemeConstants::DISPLAY_WIDTH + x)];
+        // Without branches, so that the compiler can take many pixels at a
+        // time: ink takes the colour, 1..128 paints dark, 0 keeps the canvas.
         for (int column = firstColumn; column < endColumn; ++column) {
             unsigned char const value = source[column];
-            if (value > 128) {
-                m_canvas[rowStart + static_cast<std::size_t>(x + column)] = colour;
-            } else if (value > 0) {
-                m_canvas[rowStart + static_cast<std::size_t>(x + column)] = 0;
-            }
+            unsigned char const ink = value > 128 ? colour : 0;
+            unsigned char const keep = value == 0 ? 0xFF : 0;
+            target[column] = static_cast<unsigned char>((target[column] & keep) | ink);
         }
     }
 }
