@@ -2,7 +2,7 @@
 # installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run asan bench format
+.PHONY: all deps build test run asan bench format pot po
 
 all: build
 
@@ -31,3 +31,12 @@ bench: deps
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The template of every text of the program, extracted from the code; run it
+# after adding or changing a text, and commit the template with the code.
+pot: deps
+	./tools/translations.py extract
+
+# Brings every catalogue in po/ up to the template, for the translators.
+po: pot
+	./tools/translations.py merge

@@ -66,14 +66,23 @@ class E2EStack:
         """The frame as text art: '#' lit, '.' dark."""
         return framebuffer.to_text(self.screen_frame())
 
-    def find_text(self, text, size=10, inverted=None):
-        return find_text(self.screen_frame(), text, size, inverted)
+    def find_text(self, text, size=10, inverted=None, language=None):
+        return find_text(self.screen_frame(), text, size, inverted, language)
 
-    def wait_for_text(self, text, timeout=10.0, size=10, inverted=None):
+    def wait_for_text(self, text, timeout=10.0, size=10, inverted=None, language=None):
         try:
-            return wait_until(lambda: self.find_text(text, size, inverted), timeout, f"the text {text!r} on screen")
+            return wait_until(lambda: self.find_text(text, size, inverted, language), timeout,
+                              f"the text {text!r} on screen")
         except AssertionError as problem:
             raise AssertionError(f"{problem}; the screen shows:\n{self.screen_text()}") from None
+
+    def restart_display(self):
+        """Stops the display as the system stops a service and starts it
+        again, as the system does after the display ends for a new language."""
+        process = self.stack.display_process
+        process.terminate()
+        process.wait(timeout=10)
+        self.stack.start_display()
 
     # The services.
     def calls(self, member=None, path=None, status=None, since=0):

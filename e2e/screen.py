@@ -12,23 +12,33 @@ FONT_FOLDER = "/usr/share/fonts/X11/misc"
 FONT_FILES = {6: "4x6.pcf.gz", 7: "5x7.pcf.gz", 8: "5x8.pcf.gz", 9: "6x9.pcf.gz", 10: "6x10.pcf.gz",
               12: "6x12.pcf.gz", 13: "7x13.pcf.gz", 14: "7x14.pcf.gz", 15: "9x15.pcf.gz", 16: "8x16.pcf.gz",
               18: "9x18.pcf.gz", 20: "10x20.pcf.gz", 24: "12x24.pcf.gz"}
+# The display draws Chinese and Japanese in WenQuanYi: the file and its
+# pixel size that stand in for each size up to 10.
+WENQUANYI_LANGUAGES = ("zh-cn", "ja")
+WENQUANYI_SMALL = ("wenquanyi_9pt.pcf", 12)
 FULL_ROW = (1 << framebuffer.WIDTH) - 1
 _fonts = {}
 
 
-def font(size):
-    if size not in _fonts:
-        _fonts[size] = ImageFont.truetype(os.path.join(FONT_FOLDER, FONT_FILES[size]), size)
-    return _fonts[size]
+def font(size, language=None):
+    if language in WENQUANYI_LANGUAGES:
+        if size > 10:
+            raise ValueError("only the WenQuanYi font of the sizes up to 10 is known here")
+        name, pixels = WENQUANYI_SMALL
+    else:
+        name, pixels = FONT_FILES[size], size
+    if (name, pixels) not in _fonts:
+        _fonts[name, pixels] = ImageFont.truetype(os.path.join(FONT_FOLDER, name), pixels)
+    return _fonts[name, pixels]
 
 
 class Pattern:
     """A text's inked pixels: rows of bits (bit x is column x), cropped to the ink."""
 
-    def __init__(self, text, size=10):
+    def __init__(self, text, size=10, language=None):
         if "\n" in text:
             raise ValueError("find one line at a time")
-        face = font(size)
+        face = font(size, language)
         width = int(face.getlength(text)) + size
         image = Image.new("1", (width, size * 2), 0)
         ImageDraw.Draw(image).text((0, 0), text, font=face, fill=1)
@@ -48,13 +58,14 @@ def frame_rows(frame):
     return [int.from_bytes(frame[y * size:(y + 1) * size], "little") for y in range(framebuffer.HEIGHT)]
 
 
-def find_text(frame, text, size=10, inverted=None):
+def find_text(frame, text, size=10, inverted=None, language=None):
     """Every place (x, y, inverted) where the text appears in the frame.
 
     With `inverted` None both renderings count; True finds only dark text on a
-    lit background, False only lit text on a dark one.
+    lit background, False only lit text on a dark one. The language chooses
+    the fonts as the display does.
     """
-    pattern = Pattern(text, size)
+    pattern = Pattern(text, size, language)
     rows = frame_rows(frame)
     mask = (1 << pattern.width) - 1
     kinds = (False, True) if inverted is None else (inverted,)

@@ -5,22 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Builds a real catalogue with msgfmt into the fake device tree.
-void installCatalogue(std::string const& language, std::string const& po)
-{
-    std::string const folder = std::string(CATALOGUE_DIRECTORY) + "/" + language + "/LC_MESSAGES";
-    TestEnvironment::writeFile(folder + "/source.po", po);
-    std::string const command = "msgfmt -o '" +
-                                TestEnvironment::hostPath(folder + "/" + TEXT_DOMAIN + ".mo") + "' '" +
-                                TestEnvironment::hostPath(folder + "/source.po") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
 
 constexpr char const* GERMAN = R"(msgid ""
 msgstr "Content-Type: text/plain; charset=UTF-8\n"
@@ -39,11 +29,29 @@ msgstr "Std."
 msgctxt "@info:tooltip"
 msgid "Time unknown."
 msgstr "Zeit unbekannt."
+
+msgctxt "@action:button short"
+msgid "BACK"
+msgstr "ZURÜCK"
+
+msgctxt "@info"
+msgid "Slot {number} is empty."
+msgstr "Steckplatz {nummer} ist leer."
 )";
+
+constexpr char const* GERMAN_CATALOGUE = "/usr/share/morvik/locale/de/LC_MESSAGES/tavir-display.mo";
+
+// Activates a language and returns what that printed.
+std::string select(std::string const& code)
+{
+    testing::internal::CaptureStdout();
+    setLanguage(code);
+    return testing::internal::GetCapturedStdout();
+}
 
 TEST(TranslationTest, LooksUpUnderTheContext)
 {
-    installCatalogue("de", GERMAN);
+    TestEnvironment::writeCatalogue("de", GERMAN);
     testing::internal::CaptureStdout();
     setLanguage("de");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected language: Deutsch\n");
@@ -65,6 +73,89 @@ TEST(TranslationTest, EmptyCodeSelectsEnglishAndMissingCatalogueKeepsTexts)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected language: en\n");
     EXPECT_STREQ(std::getenv("LANGUAGE"), "en");
     EXPECT_EQ(getTranslation("@info", "Keep me"), UnicodeString("Keep me"));
+}
+
+TEST(TranslationTest, TheLocaleOfTheEnvironmentCannotSilenceTheLanguage)
+{
+    // LC_ALL or LC_MESSAGES of C make the C library ignore LANGUAGE, and a C
+    // character locale turns every letter beyond ASCII into "?".
+    TestEnvironment::writeCatalogue("de", GERMAN);
+    struct Case
+    {
+        char const* variable;
+        char const* value;
+    } const cases[] = {{"LC_ALL", "C"}, {"LC_MESSAGES", "POSIX"}, {"LC_CTYPE", "C"}};
+    for (auto const& c : cases) {
+        setenv(c.variable, c.value, 1);
+        select("de");
+        EXPECT_EQ(getTranslation("@action:button short", "BACK"), UnicodeString("ZURÜCK")) << c.variable;
+        EXPECT_EQ(std::getenv(c.variable), nullptr) << c.variable;
+    }
+}
+
+TEST(TranslationTest, ADamagedCatalogueLeavesTheSourceTexts)
+{
+    TestEnvironment::writeCatalogue("de", GERMAN);
+    // The C library would follow the source table's offset beyond the file.
+    std::string data = TestEnvironment::readFile(GERMAN_CATALOGUE);
+    data.replace(12, 4, std::string("\x00\xff\xff\x7f", 4));
+    TestEnvironment::writeFile(GERMAN_CATALOGUE, data);
+
+    EXPECT_EQ(select("de"), std::string("Ignoring the damaged catalogue ") + GERMAN_CATALOGUE +
+                                "\nSelected language: de\n");
+    EXPECT_EQ(getTranslation("@action:button", "Print"), UnicodeString("Print"));
+}
+
+TEST(TranslationTest, ACodeWithoutCatalogueOrOneThatIsNoCodeLeavesTheSourceTexts)
+{
+    TestEnvironment::writeCatalogue("de", GERMAN);
+    // Where "../elsewhere/de" would lead the C library.
+    TestEnvironment::writeFile("/usr/share/morvik/elsewhere/de/LC_MESSAGES/tavir-display.mo",
+                               TestEnvironment::readFile(GERMAN_CATALOGUE));
+    struct Case
+    {
+        char const* code;
+        char const* printed;
+        char const* language;
+    } const cases[] = {
+        {"xx", "Selected language: xx\n", "xx"},
+        {"../elsewhere/de", "Ignoring the language code '../elsewhere/de'\nSelected language: en\n", "en"},
+        {"de:fr", "Ignoring the language code 'de:fr'\nSelected language: en\n", "en"},
+        {"de.UTF-8", "Ignoring the language code 'de.UTF-8'\nSelected language: en\n", "en"},
+        {"de@euro", "Ignoring the language code 'de@euro'\nSelected language: en\n", "en"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(select(c.code), c.printed) << c.code;
+        EXPECT_STREQ(std::getenv("LANGUAGE"), c.language) << c.code;
+        EXPECT_EQ(getTranslation("@action:button", "Print"), UnicodeString("Print")) << c.code;
+    }
+}
+
+TEST(TranslationTest, ATranslationWithAnotherPlaceholderLosesOnlyThatValue)
+{
+    TestEnvironment::writeCatalogue("de", GERMAN);
+    select("de");
+    UnicodeString const text = getTranslation("@info", "Slot {number} is empty.");
+    EXPECT_EQ(text.formatMap(std::map<UnicodeString, UnicodeString>{{"number", "2"}}),
+              UnicodeString("Steckplatz  ist leer."));
+}
+
+TEST(TranslationTest, TheBuiltCataloguesReachTheLookup)
+{
+    TestEnvironment::installCatalogues();
+    struct Case
+    {
+        char const* language;
+        char const* print;
+    } const cases[] = {
+        {"x-test", "#PRINT#"}, {"de", "DRUCKEN"}, {"zh-cn", "打印"}, {"ru", "ПЕЧАТЬ"}, {"en", "PRINT"}};
+    for (auto const& c : cases) {
+        select(c.language);
+        EXPECT_EQ(getTranslation("@item:inmenu icon", "PRINT"), UnicodeString(c.print)) << c.language;
+    }
+    // Every text of the test language stands between marks, units too.
+    select("x-test");
+    EXPECT_EQ(formatTime(5400), UnicodeString("1#h# 30#min#"));
 }
 
 TEST(TranslationTest, FormatTimeChoosesTwoUnits)

@@ -28,111 +28,161 @@ constexpr int FIRMWARE_LEVEL = 6;
 struct FaultText
 {
     MessageScreen::FaultCode code;
-    char const* context;
-    char const* text;
+    TranslatableText message;
     // The support page that the message sends the user to, or null.
     char const* page;
 };
 
 using Code = MessageScreen::FaultCode;
 
-constexpr char const* JOB_NOT_SUITABLE_TEXT = "This print job is not suitable for this printer. Go to ";
+constexpr TranslatableText JOB_NOT_SUITABLE =
+    translatable("@info:error", "This print job is not suitable for this printer. Go to ");
 
 FaultText const FAULT_TEXTS[] = {
-    {Code::UNSPECIFIED_ERROR, "@info:error",
-     "An unspecified error has occurred. Restart the printer or go to ", "ER11"},
-    {Code::HOTCART_MAX_TEMPERATURE, "@info:error",
-     "Max temp. error on the Hotcart in print head slot {display_hotend_nr}. Go to ", "ER12"},
-    {Code::HOTCART_MIN_TEMPERATURE, "@info:error",
-     "Min temp. error on the Hotcart in print head slot {display_hotend_nr}. Go to ", "ER13"},
-    {Code::BUILD_PLATE_MAX_TEMPERATURE, "@info:error", "Max temp. error on the build plate. Go to ", "ER14"},
-    {Code::HOTCART_HEATER, "@info:error",
-     "Heater error on the Hotcart in print head slot {display_hotend_nr}. Go to ", "ER15"},
-    {Code::Z_AXIS_STUCK, "@info:error", "The Z axis is stuck or the limit switch is broken. Go to ", "ER16"},
-    {Code::XY_AXIS_STUCK, "@info:error", "The X or Y axis is stuck or the limit switch is broken. Go to ",
-     "ER17"},
-    {Code::PRINT_HEAD_COMMUNICATION, "@info:error",
-     "There is a communication error with the print head. Go to ", "ER18"},
-    {Code::I2C_COMMUNICATION, "@info:error", "There is an I2C communication error. Go to ", "ER19"},
-    {Code::SAFETY_CIRCUIT, "@info:error", "There is an error with the safety circuit. Go to ", "ER20"},
-    {Code::PRINT_HEAD_SENSOR, "@info:error", "There is a sensor error within the print head. Go to ", "ER21"},
-    {Code::MISSING_HOTCART, "@info:error",
-     "Missing Hotcart in print head slot {display_hotend_nr}. Please insert a Hotcart.", nullptr},
-    {Code::MOVE_OUTSIDE_VOLUME, "@info:error", "Detected move outside of normal printer volume.", nullptr},
-    {Code::MOTION_CONTROLLER, "@info:error",
-     "An unspecified error has occurred in the motion controller. Restore to defaults.", nullptr},
-    {Code::MATERIAL_RAN_OUT, "@info:error",
-     "Material has ran out. Please load a new material to continue this print.", nullptr},
-    {Code::UNKNOWN_BUILD_PLATE_LEVEL, "@info:error",
-     "Build plate level for this Hotcart combination is unknown.", nullptr},
-    {Code::ACTIVE_LEVELING_FAILED, "@info:error",
-     "Active leveling correction failed. Manually level the build plate or go to ", "ER22"},
-    {Code::LIFT_SWITCH_OFFSET, "@info:error",
-     "The lift switch position has the wrong offset. Please re-calibrate.", nullptr},
-    {Code::INCORRECT_PRINT_TEMPERATURE, "@info:error", "An incorrect print temperature is specified. Go to ",
-     "ER23"},
-    {Code::INCORRECT_BUILD_PLATE_TEMPERATURE, "@info:error",
-     "An incorrect build plate temperature is specified. Go to ", "ER24"},
-    {Code::NO_MATERIAL_LOADED, "@info",
-     "Material expected to be used by Hotcart in head slot {display_hotend_nr}, but no material loaded. "
-     "Please "
-     "load material.",
+    {Code::UNSPECIFIED_ERROR,
+     translatable("@info:error", "An unspecified error has occurred. Restart the printer or go to "), "ER11"},
+    {Code::HOTCART_MAX_TEMPERATURE,
+     translatable("@info:error",
+                  "Max temp. error on the Hotcart in print head slot {display_hotend_nr}. Go to "),
+     "ER12"},
+    {Code::HOTCART_MIN_TEMPERATURE,
+     translatable("@info:error",
+                  "Min temp. error on the Hotcart in print head slot {display_hotend_nr}. Go to "),
+     "ER13"},
+    {Code::BUILD_PLATE_MAX_TEMPERATURE,
+     translatable("@info:error", "Max temp. error on the build plate. Go to "), "ER14"},
+    {Code::HOTCART_HEATER,
+     translatable("@info:error",
+                  "Heater error on the Hotcart in print head slot {display_hotend_nr}. Go to "),
+     "ER15"},
+    {Code::Z_AXIS_STUCK,
+     translatable("@info:error", "The Z axis is stuck or the limit switch is broken. Go to "), "ER16"},
+    {Code::XY_AXIS_STUCK,
+     translatable("@info:error", "The X or Y axis is stuck or the limit switch is broken. Go to "), "ER17"},
+    {Code::PRINT_HEAD_COMMUNICATION,
+     translatable("@info:error", "There is a communication error with the print head. Go to "), "ER18"},
+    {Code::I2C_COMMUNICATION, translatable("@info:error", "There is an I2C communication error. Go to "),
+     "ER19"},
+    {Code::SAFETY_CIRCUIT, translatable("@info:error", "There is an error with the safety circuit. Go to "),
+     "ER20"},
+    {Code::PRINT_HEAD_SENSOR,
+     translatable("@info:error", "There is a sensor error within the print head. Go to "), "ER21"},
+    {Code::MISSING_HOTCART,
+     translatable("@info:error",
+                  "Missing Hotcart in print head slot {display_hotend_nr}. Please insert a Hotcart."),
      nullptr},
-    {Code::JOB_NOT_SUITABLE, "@info:error", JOB_NOT_SUITABLE_TEXT, "ER26"},
-    {Code::JOB_NOT_SUITABLE_2, "@info:error", JOB_NOT_SUITABLE_TEXT, "ER26"},
-    {Code::JOB_NOT_SUITABLE_3, "@info:error", JOB_NOT_SUITABLE_TEXT, "ER26"},
-    {Code::NOZZLE_SIZE_MISMATCH, "@info:error",
-     "Hotcart in print head slot {display_hotend_nr} nozzle size mismatch. Please change the Hotcart.",
+    {Code::MOVE_OUTSIDE_VOLUME,
+     translatable("@info:error", "Detected move outside of normal printer volume."), nullptr},
+    {Code::MOTION_CONTROLLER,
+     translatable("@info:error",
+                  "An unspecified error has occurred in the motion controller. Restore to defaults."),
      nullptr},
-    {Code::MATERIAL_MISMATCH, "@info:error",
-     "Material {display_hotend_nr}: {material_type_selected} does not match the {material_type_print} "
-     "material "
-     "used in the print.",
+    {Code::MATERIAL_RAN_OUT,
+     translatable("@info:error", "Material has ran out. Please load a new material to continue this print."),
      nullptr},
-    {Code::JOB_TOO_LARGE, "@info:error",
-     "This print job is larger than the printer's build volume. Please change your print file.", nullptr},
-    {Code::JOB_NOT_SUITABLE_4, "@info:error", JOB_NOT_SUITABLE_TEXT, "ER26"},
-    {Code::JOB_PROCESSING_ERROR, "@info:error",
-     "An error occurred while processing this print job. Line nr = {file_line_nr}.", nullptr},
-    {Code::SAME_HOTCART_HEIGHTS, "@info:error",
-     "Same height detected for both Hotcarts. Check calibration lift switch.", nullptr},
-    {Code::UNREALISTIC_HOTCART_HEIGHTS, "@info:error",
-     "Difference between detected height of both Hotcarts exceeds realistic values.", nullptr},
-    {Code::HOTCART_INCOMPATIBLE_WITH_MATERIAL, "@info:error",
-     "Hotcart in head slot {display_hotend_nr}: {detected_cartridge_type} is not compatible with loaded "
-     "material "
-     "{material_name}.",
+    {Code::UNKNOWN_BUILD_PLATE_LEVEL,
+     translatable("@info:error", "Build plate level for this Hotcart combination is unknown."), nullptr},
+    {Code::ACTIVE_LEVELING_FAILED,
+     translatable("@info:error",
+                  "Active leveling correction failed. Manually level the build plate or go to "),
+     "ER22"},
+    {Code::LIFT_SWITCH_OFFSET,
+     translatable("@info:error", "The lift switch position has the wrong offset. Please re-calibrate."),
      nullptr},
-    {Code::MATERIAL_INCOMPATIBLE_WITH_HOTCART, "@info:error",
-     "Material {display_hotend_nr}: {material_name} is not compatible with the {detected_cartridge_type} "
-     "Hotcart "
-     "{display_hotend_nr}.",
+    {Code::INCORRECT_PRINT_TEMPERATURE,
+     translatable("@info:error", "An incorrect print temperature is specified. Go to "), "ER23"},
+    {Code::INCORRECT_BUILD_PLATE_TEMPERATURE,
+     translatable("@info:error", "An incorrect build plate temperature is specified. Go to "), "ER24"},
+    {Code::NO_MATERIAL_LOADED,
+     translatable(
+         "@info",
+         "Material expected to be used by Hotcart in head slot {display_hotend_nr}, but no material loaded. "
+         "Please "
+         "load material."),
      nullptr},
-    {Code::HOTCART_NOT_FOR_MATERIAL, "@info:error",
-     "The Hotcart {detected_cartridge_type} in print head slot {display_hotend_nr} is not compatible with "
-     "material {material_name}.",
+    {Code::JOB_NOT_SUITABLE, JOB_NOT_SUITABLE, "ER26"},
+    {Code::JOB_NOT_SUITABLE_2, JOB_NOT_SUITABLE, "ER26"},
+    {Code::JOB_NOT_SUITABLE_3, JOB_NOT_SUITABLE, "ER26"},
+    {Code::NOZZLE_SIZE_MISMATCH,
+     translatable(
+         "@info:error",
+         "Hotcart in print head slot {display_hotend_nr} nozzle size mismatch. Please change the Hotcart."),
      nullptr},
-    {Code::MOTION_CONTROLLER_UPDATE_FAILED, "@info:error", "The motion controller failed to update. Go to ",
-     "ER25"},
-    {Code::ACTIVE_LEVEL_SENSOR, "@info:error", "There is a problem with the active level sensor.", nullptr},
-    {Code::UNRECOGNIZED_HOTCART, "@info:error", "An unrecognized Hotcart was inserted in the print head.",
+    {Code::MATERIAL_MISMATCH,
+     translatable(
+         "@info:error",
+         "Material {display_hotend_nr}: {material_type_selected} does not match the {material_type_print} "
+         "material "
+         "used in the print."),
      nullptr},
-    {Code::TOO_MANY_NEW_MATERIALS, "@info:error",
-     "Detected too many new materials, ensure only one new material is present.", nullptr},
-    {Code::MATERIAL_NOT_RECOMMENDED, "@info:error",
-     "Material {material_name} is not recommended to be used in Hotcart {detected_cartridge_type}.", nullptr},
-    {Code::HOTCARTS_NOT_CALIBRATED, "@info:error",
-     "Set of Hotcarts is not calibrated. Improve quality by running XY Calibrate.", nullptr},
-    {Code::BUILD_PLATE_WARM_UP_TOO_SLOW, "@info:error", "The build plate is taking too long to warm up.",
+    {Code::JOB_TOO_LARGE,
+     translatable("@info:error",
+                  "This print job is larger than the printer's build volume. Please change your print file."),
      nullptr},
-    {Code::HOTCART_WARM_UP_TOO_SLOW, "@info:error",
-     "Hotcart in head slot {display_hotend_nr} is taking too long to warm up.", nullptr},
-    {Code::NEW_FIRMWARE_AVAILABLE, "@info:error",
-     "New firmware is available: {new_version}\nCurrent: {current_version}", nullptr},
-    {Code::CLEAN_AND_RETRY, "@info:error", "Clean the Hotcart(s) and/or build plate and retry.", nullptr},
-    {Code::QUICK_LEVELING_DATA_CORRUPT, "@info:error",
-     "The quick leveling data is corrupt. Please perform active leveling from the menu.", nullptr},
-    {Code::FLOW_SENSOR, "@info:error", "An internal flow sensor error occurred.", nullptr},
+    {Code::JOB_NOT_SUITABLE_4, JOB_NOT_SUITABLE, "ER26"},
+    {Code::JOB_PROCESSING_ERROR,
+     translatable("@info:error",
+                  "An error occurred while processing this print job. Line nr = {file_line_nr}."),
+     nullptr},
+    {Code::SAME_HOTCART_HEIGHTS,
+     translatable("@info:error", "Same height detected for both Hotcarts. Check calibration lift switch."),
+     nullptr},
+    {Code::UNREALISTIC_HOTCART_HEIGHTS,
+     translatable("@info:error",
+                  "Difference between detected height of both Hotcarts exceeds realistic values."),
+     nullptr},
+    {Code::HOTCART_INCOMPATIBLE_WITH_MATERIAL,
+     translatable(
+         "@info:error",
+         "Hotcart in head slot {display_hotend_nr}: {detected_cartridge_type} is not compatible with loaded "
+         "material "
+         "{material_name}."),
+     nullptr},
+    {Code::MATERIAL_INCOMPATIBLE_WITH_HOTCART,
+     translatable(
+         "@info:error",
+         "Material {display_hotend_nr}: {material_name} is not compatible with the {detected_cartridge_type} "
+         "Hotcart "
+         "{display_hotend_nr}."),
+     nullptr},
+    {Code::HOTCART_NOT_FOR_MATERIAL,
+     translatable("@info:error", "The Hotcart {detected_cartridge_type} in print head slot "
+                                 "{display_hotend_nr} is not compatible with "
+                                 "material {material_name}."),
+     nullptr},
+    {Code::MOTION_CONTROLLER_UPDATE_FAILED,
+     translatable("@info:error", "The motion controller failed to update. Go to "), "ER25"},
+    {Code::ACTIVE_LEVEL_SENSOR,
+     translatable("@info:error", "There is a problem with the active level sensor."), nullptr},
+    {Code::UNRECOGNIZED_HOTCART,
+     translatable("@info:error", "An unrecognized Hotcart was inserted in the print head."), nullptr},
+    {Code::TOO_MANY_NEW_MATERIALS,
+     translatable("@info:error", "Detected too many new materials, ensure only one new material is present."),
+     nullptr},
+    {Code::MATERIAL_NOT_RECOMMENDED,
+     translatable(
+         "@info:error",
+         "Material {material_name} is not recommended to be used in Hotcart {detected_cartridge_type}."),
+     nullptr},
+    {Code::HOTCARTS_NOT_CALIBRATED,
+     translatable("@info:error",
+                  "Set of Hotcarts is not calibrated. Improve quality by running XY Calibrate."),
+     nullptr},
+    {Code::BUILD_PLATE_WARM_UP_TOO_SLOW,
+     translatable("@info:error", "The build plate is taking too long to warm up."), nullptr},
+    {Code::HOTCART_WARM_UP_TOO_SLOW,
+     translatable("@info:error", "Hotcart in head slot {display_hotend_nr} is taking too long to warm up."),
+     nullptr},
+    {Code::NEW_FIRMWARE_AVAILABLE,
+     translatable("@info:error", "New firmware is available: {new_version}\nCurrent: {current_version}"),
+     nullptr},
+    {Code::CLEAN_AND_RETRY, translatable("@info:error", "Clean the Hotcart(s) and/or build plate and retry."),
+     nullptr},
+    {Code::QUICK_LEVELING_DATA_CORRUPT,
+     translatable("@info:error",
+                  "The quick leveling data is corrupt. Please perform active leveling from the menu."),
+     nullptr},
+    {Code::FLOW_SENSOR, translatable("@info:error", "An internal flow sensor error occurred."), nullptr},
 };
 
 bool isTableCode(int code)
@@ -207,7 +257,7 @@ void MessageScreen::initializeFaultLocalizations()
 {
     m_fault_localizations.clear();
     for (FaultText const& fault : FAULT_TEXTS) {
-        UnicodeString text = getTranslation(fault.context, fault.text);
+        UnicodeString text = getTranslation(fault.message);
         if (fault.page != nullptr) {
             text += UnicodeString(SUPPORT_SITE) + "/" + fault.page + ".";
         }

@@ -182,16 +182,16 @@ UnicodeString MetaDataHelper::getJobSource() const
     }
     std::string const key = origin->second.getString();
     if (key == "WEB_API") {
-        auto text = [&metadata](char const* name, char const* fallback) {
+        auto text = [&metadata](char const* name, TranslatableText const& fallback) {
             auto const found = metadata.find(name);
             return found != metadata.end() && found->second.isString()
                        ? UnicodeString(found->second.getString())
-                       : getTranslation("@info:status", fallback);
+                       : getTranslation(fallback);
         };
         return getTranslation("@info:status", "{user} - {application}")
             .formatMap(std::map<UnicodeString, UnicodeString>{
-                {"user", text("origin_user", "Anonymous")},
-                {"application", text("origin_application", "Unknown")},
+                {"user", text("origin_user", translatable("@info:status", "Anonymous"))},
+                {"application", text("origin_application", translatable("@info:status", "Unknown"))},
             });
     }
     auto const source = m_job_sources.find(key);

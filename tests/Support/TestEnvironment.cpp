@@ -3,6 +3,7 @@
 #include "Gui/GuiFontFactory.h"
 #include "Gui/GuiImage.h"
 #include "Gui/GuiWindow.h"
+#include "Translation.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,20 @@ void installFonts()
 void installResources()
 {
     linkIntoTree(GuiImage::RESOURCE_DIRECTORY, DISPLAY_RESOURCE_BUILD_DIR);
+}
+
+void installCatalogues()
+{
+    linkIntoTree(CATALOGUE_DIRECTORY, DISPLAY_CATALOGUE_BUILD_DIR);
+}
+
+void writeCatalogue(std::string const& language, std::string const& po)
+{
+    std::string const folder = std::string(CATALOGUE_DIRECTORY) + "/" + language + "/LC_MESSAGES";
+    writeFile(folder + "/source.po", po);
+    std::string const command = "msgfmt --check -o '" + hostPath(folder + "/" + TEXT_DOMAIN + ".mo") + "' '" +
+                                hostPath(folder + "/source.po") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 } // namespace TestEnvironment

@@ -25,5 +25,10 @@ std::vector<unsigned char> readFrame();
 void installFonts();
 // Puts the pictures that the build drew from resources/ into the fake tree.
 void installResources();
+// Puts the catalogues that the build compiled from po/ into the fake tree.
+void installCatalogues();
+// Compiles a catalogue with msgfmt from the text of a .po file into the fake
+// tree, where the program looks for the language's catalogue.
+void writeCatalogue(std::string const& language, std::string const& po);
 
 } // namespace TestEnvironment

@@ -1,0 +1,101 @@
+#include "TextPlace.h"
+
+#include "Gui/Widgets/GuiButton.h"
+#include "Gui/Widgets/GuiLabel.h"
+#include "Gui/Widgets/GuiListbox.h"
+#include "Gui/Widgets/GuiTitleBar.h"
+
+#include <cstring>
+
+namespace {
+
+using Size = GuiFontFactory::Size;
+
+// Buttons and title bars wrap their text one column inside each edge.
+constexpr int TEXT_INSET = 2;
+// The icons of the menus' title bars (resources/icon_*.txt) are 11 pixels
+// wide; a menu title has the room beside one.
+constexpr int TITLE_ICON_WIDTH = 11;
+
+constexpr TextPlace FULL_WIDTH_BUTTON{"full-width button", TextPlace::LINE, Size::SIZE_10,
+                                      GuiButton::FULL_WIDTH_RECT.w - TEXT_INSET};
+constexpr TextPlace HALF_BUTTON{"half button", TextPlace::LINE, Size::SIZE_10,
+                                GuiButton::LEFT_RECT.w - TEXT_INSET};
+constexpr TextPlace MENU_TITLE{"menu title bar", TextPlace::LINE, Size::SIZE_10,
+                               GuiTitleBar::DEFAULT_RECT.w - TEXT_INSET - TITLE_ICON_WIDTH};
+constexpr TextPlace SCREEN_TITLE{"screen title", TextPlace::LINE, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w};
+constexpr TextPlace USAGE_TIP{"usage tip", TextPlace::LINE, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w};
+// A text taller than its label leaves two columns to the label's slider.
+constexpr TextPlace INFO_TEXT{"info text", TextPlace::WRAP, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w - 2};
+constexpr TextPlace LIST_ENTRY{"list entry", TextPlace::SCROLL, Size::SIZE_10, GuiListbox::DEFAULT_RECT.w};
+constexpr TextPlace STATUS_LINE{"status line", TextPlace::SCROLL, Size::SIZE_10, GuiListbox::DEFAULT_RECT.w};
+constexpr TextPlace MAIN_MENU_BUTTON{"main menu button", TextPlace::SCROLL, Size::SIZE_10,
+                                     GuiListbox::DEFAULT_RECT.w};
+
+struct ContextPlace
+{
+    char const* context;
+    TextPlace const* place;
+};
+
+ContextPlace const CONTEXT_PLACES[] = {
+    {"@action:button", &FULL_WIDTH_BUTTON},
+    {"@action:button short", &HALF_BUTTON},
+    {"@action:inmenu", &LIST_ENTRY},
+    {"@item:inmenu", &LIST_ENTRY},
+    {"@item:inmenu icon", &MAIN_MENU_BUTTON},
+    {"@item:inlistbox", &LIST_ENTRY},
+    {"@option:check", &LIST_ENTRY},
+    {"@option:radio", &LIST_ENTRY},
+    {"@info", &INFO_TEXT},
+    {"@info:error", &INFO_TEXT},
+    {"@info:progress", &INFO_TEXT},
+    {"@info:usagetip", &USAGE_TIP},
+    {"@info:status", &STATUS_LINE},
+    {"@info:tooltip", &STATUS_LINE},
+    {"@info:buildplate", &STATUS_LINE},
+    {"@info:title", &SCREEN_TITLE},
+    {"@title:menu", &MENU_TITLE},
+    {"@title:window", &SCREEN_TITLE},
+};
+
+struct SourcePlace
+{
+    char const* context;
+    char const* source;
+    TextPlace const* place;
+};
+
+// Texts shown in a narrower place than their context names.
+SourcePlace const SOURCE_PLACES[] = {
+    // The fault screen's answers beside "IGNORE".
+    {"@action:button", "CALIBRATE", &HALF_BUTTON},
+    {"@action:button", "INSTALL", &HALF_BUTTON},
+};
+
+bool startsContext(std::string const& context, char const* prefix)
+{
+    std::size_t const length = std::strlen(prefix);
+    return context.compare(0, length, prefix) == 0 && (context.size() == length || context[length] == ' ');
+}
+
+} // namespace
+
+TextPlace const* TextPlace::find(std::string const& context, std::string const& source)
+{
+    for (SourcePlace const& text : SOURCE_PLACES) {
+        if (context == text.context && source == text.source) {
+            return text.place;
+        }
+    }
+    TextPlace const* found = nullptr;
+    std::size_t foundLength = 0;
+    for (ContextPlace const& entry : CONTEXT_PLACES) {
+        std::size_t const length = std::strlen(entry.context);
+        if (length > foundLength && startsContext(context, entry.context)) {
+            found = entry.place;
+            foundLength = length;
+        }
+    }
+    return found;
+}
