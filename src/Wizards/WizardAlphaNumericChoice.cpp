@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char const* CURRENT_VALUE = "Current value";
+constexpr TranslatableText CURRENT_VALUE = translatable("@info:status", "Current value");
 constexpr char const* SEPARATOR = " : ";
 
 // The number a key stands for; false when the key is not a number, so that
@@ -48,7 +48,7 @@ WizardAlphaNumericChoice::WizardAlphaNumericChoice(
       m_default_key(defaultKey), m_answer(wizard)
 {
     // The columns line up under the untranslated caption, whatever the language.
-    int const captionWidth = textWidth(CURRENT_VALUE);
+    int const captionWidth = textWidth(CURRENT_VALUE.getText());
     int const valueX = captionWidth + textWidth(SEPARATOR);
     int const valueWidth = 126 - valueX;
 
@@ -59,7 +59,7 @@ WizardAlphaNumericChoice::WizardAlphaNumericChoice(
         auto* separator = new GuiLabel(this, UnicodeString(SEPARATOR), false, GuiFontFactory::SIZE_10);
         separator->setRect(captionWidth, y, textWidth(SEPARATOR), ROW_HEIGHT);
     };
-    caption(getTranslation("@info:status", CURRENT_VALUE), CURRENT_VALUE_Y);
+    caption(getTranslation(CURRENT_VALUE), CURRENT_VALUE_Y);
     m_current_value_label = new GuiLabel(this, UnicodeString(), false, GuiFontFactory::SIZE_10);
     m_current_value_label->setRect(valueX, CURRENT_VALUE_Y, valueWidth, ROW_HEIGHT);
 

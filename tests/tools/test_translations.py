@@ -18,6 +18,7 @@ sys.path.insert(0, TOOLS)
 import translations  # noqa: E402
 
 FIT_TOOL = os.environ.get("TRANSLATION_FIT")
+BUILD_DIR = os.environ.get("DISPLAY_BUILD_DIR")
 
 HEADER = textwrap.dedent("""\
     msgid ""
@@ -245,8 +246,9 @@ class FitCheckTest(Folder):
             ("@info", "Slot {display_hotend_nr} is empty.",
              "Der Steckplatz {display_hotend_nr} im Druckkopf ist leer, bitte setzen Sie ein Hotcart ein."),
             ("@action:button short", "Slot {display_hotend_nr}", "PLATZ {display_hotend_nr}"),
+            ("@info:status", "New value", "Neuer Wert:"),
         ])
-        self.assertEqual((status, printed), (0, "de: all 7 translated texts fit.\n"))
+        self.assertEqual((status, printed), (0, "de: all 8 translated texts fit.\n"))
 
     def test_texts_that_do_not_fit_are_listed_and_fail(self):
         status, printed = self.fit("de", [
@@ -256,11 +258,13 @@ class FitCheckTest(Folder):
             ("@info", "Slot", "Druckkopfsteckplatzkalibrierungsvorgang"),
             # The fault screen shows this one on a half button.
             ("@action:button", "CALIBRATE", "KALIBRIEREN JETZT"),
+            # The value page lines values up after the untranslated caption.
+            ("@info:status", "Current value", "Aktueller Wert"),
             ("@info:nowhere", "Text", "Text"),
         ])
         self.assertEqual(status, 1)
         lines = printed.splitlines()
-        self.assertEqual(lines[0], "de: 6 fault(s) in 6 translated texts:")
+        self.assertEqual(lines[0], "de: 7 fault(s) in 7 translated texts:")
         self.assertIn('  @action:button short "ABORT" -> "ABBRECHEN SOFORT": "ABBRECHEN SOFORT" is 96 px wide; '
                       "the half button has 60 px", lines)
         self.assertIn('  @action:button "CONTINUE" -> "WEITER\nMACHEN": "WEITER\nMACHEN" has 2 lines; '
@@ -269,6 +273,7 @@ class FitCheckTest(Folder):
         self.assertIn('the word "Druckkopfsteckplatzkalibrierungsvorgang" is 234 px wide and is cut; '
                       "a line of the info text has 124 px", printed)
         self.assertIn('"KALIBRIEREN JETZT" is 102 px wide; the half button has 60 px', printed)
+        self.assertIn('"Aktueller Wert" is 84 px wide; the caption has 78 px', printed)
         self.assertIn('  @info:nowhere "Text" -> "Text": no place is known for the context; add it to '
                       "tools/translation-fit/TextPlace.cpp", lines)
 
@@ -300,6 +305,19 @@ class FitCheckTest(Folder):
         result = subprocess.run([FIT_TOOL, "de", damaged], capture_output=True, text=True)
         self.assertEqual(result.returncode, 2)
         self.assertIn("is damaged", result.stderr)
+
+
+@unittest.skipUnless(BUILD_DIR, "DISPLAY_BUILD_DIR names the build folder")
+class InstallTest(Folder):
+    def test_the_install_layout_has_every_catalogue_where_the_program_looks(self):
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", self.folder.name], check=True,
+                       capture_output=True)
+        languages = [os.path.basename(path)[:-len(".po")] for path in translations.catalogues()]
+        self.assertIn("de", languages)
+        for language in languages + [translations.TEST_LANGUAGE]:
+            with self.subTest(language=language):
+                catalogue = polib.mofile(self.path(f"share/morvik/locale/{language}/LC_MESSAGES/tavir-display.mo"))
+                self.assertEqual(catalogue.metadata["Language"], language)
 
 
 if __name__ == "__main__":

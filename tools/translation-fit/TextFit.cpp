@@ -98,21 +98,27 @@ std::vector<std::string> TextFit::check(UnicodeString const& text, TextPlace con
 {
     std::vector<std::string> faults;
     checkGlyphs(text, place.size, faults);
-    std::string const room = std::to_string(place.width) + " px";
+    int width = place.width;
+    if (place.widthOfText != nullptr) {
+        GuiFont* font = GuiFontFactory::getFont(place.size);
+        width = static_cast<int>(UnicodeString(place.widthOfText).size()) *
+                (font == nullptr ? 0 : font->getCharSpacing());
+    }
+    std::string const room = std::to_string(width) + " px";
     for (UnicodeString const& page : withSamples(text).split(MultiPageInfoScreen::form_feed)) {
         switch (place.kind) {
         case TextPlace::LINE:
             if (auto const lineEnds = std::count(page.begin(), page.end(), LINE_BREAK); lineEnds > 0) {
                 faults.push_back(quoted(page) + " has " + std::to_string(lineEnds + 1) + " lines; the " +
                                  place.widget + " shows one");
-            } else if (wraps(page, place.width, place.size)) {
+            } else if (wraps(page, width, place.size)) {
                 faults.push_back(quoted(page) + " is " + pixels(page, place.size) + " wide; the " +
                                  place.widget + " has " + room);
             }
             break;
         case TextPlace::WRAP:
             for (UnicodeString const& word : words(page)) {
-                if (wraps(word, place.width, place.size)) {
+                if (wraps(word, width, place.size)) {
                     faults.push_back("the word " + quoted(word) + " is " + pixels(word, place.size) +
                                      " wide and is cut; a line of the " + place.widget + " has " + room);
                 }

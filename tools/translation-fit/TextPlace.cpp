@@ -29,6 +29,9 @@ constexpr TextPlace USAGE_TIP{"usage tip", TextPlace::LINE, Size::SIZE_10, GuiLa
 constexpr TextPlace INFO_TEXT{"info text", TextPlace::WRAP, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w - 2};
 constexpr TextPlace LIST_ENTRY{"list entry", TextPlace::SCROLL, Size::SIZE_10, GuiListbox::DEFAULT_RECT.w};
 constexpr TextPlace STATUS_LINE{"status line", TextPlace::SCROLL, Size::SIZE_10, GuiListbox::DEFAULT_RECT.w};
+// The value-choice page lines its values up after the longer caption, as it
+// stands untranslated.
+constexpr TextPlace CAPTION{"caption", TextPlace::LINE, Size::SIZE_10, 0, "Current value"};
 constexpr TextPlace MAIN_MENU_BUTTON{"main menu button", TextPlace::SCROLL, Size::SIZE_10,
                                      GuiListbox::DEFAULT_RECT.w};
 
@@ -71,6 +74,8 @@ SourcePlace const SOURCE_PLACES[] = {
     // The fault screen's answers beside "IGNORE".
     {"@action:button", "CALIBRATE", &HALF_BUTTON},
     {"@action:button", "INSTALL", &HALF_BUTTON},
+    {"@info:status", "Current value", &CAPTION},
+    {"@info:status", "New value", &CAPTION},
 };
 
 bool startsContext(std::string const& context, char const* prefix)

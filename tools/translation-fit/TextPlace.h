@@ -27,6 +27,9 @@ struct TextPlace
     Kind kind;
     GuiFontFactory::Size size;
     int width;
+    // For a place as wide as an untranslated text in fixed-width characters
+    // (its character count times the font's widest advance): that text.
+    char const* widthOfText = nullptr;
 
     // The place of a text: one of the few texts placed one by one, else the
     // longest context of the table that the text's context starts with (up
