@@ -1,5 +1,7 @@
 #include "Translation.h"
 
+#include "Menus/LanguageMenu.h"
+#include "MessageCatalogue.h"
 #include "Support/TestEnvironment.h"
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,18 @@ TEST(TranslationTest, TheBuiltCataloguesReachTheLookup)
     // Every text of the test language stands between marks, units too.
     select("x-test");
     EXPECT_EQ(formatTime(5400), UnicodeString("1#h# 30#min#"));
+}
+
+TEST(TranslationTest, EveryLanguageOfTheMenuHasACatalogue)
+{
+    TestEnvironment::installCatalogues();
+    std::vector<LanguageMenu::Language> languages = LanguageMenu::getLanguages();
+    languages.push_back(LanguageMenu::TEST_LANGUAGE);
+    for (LanguageMenu::Language const& language : languages) {
+        std::string const file =
+            std::string(CATALOGUE_DIRECTORY) + "/" + language.code + "/LC_MESSAGES/" + TEXT_DOMAIN + ".mo";
+        EXPECT_EQ(MessageCatalogue(file).getState(), MessageCatalogue::State::VALID) << language.code;
+    }
 }
 
 TEST(TranslationTest, FormatTimeChoosesTwoUnits)
