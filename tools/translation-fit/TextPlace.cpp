@@ -23,6 +23,8 @@ constexpr TextPlace HALF_BUTTON{"half button", TextPlace::LINE, Size::SIZE_10,
                                 GuiButton::LEFT_RECT.w - TEXT_INSET};
 constexpr TextPlace MENU_TITLE{"menu title bar", TextPlace::LINE, Size::SIZE_10,
                                GuiTitleBar::DEFAULT_RECT.w - TEXT_INSET - TITLE_ICON_WIDTH};
+constexpr TextPlace PLAIN_MENU_TITLE{"menu title bar without icon", TextPlace::LINE, Size::SIZE_10,
+                                     GuiTitleBar::DEFAULT_RECT.w - TEXT_INSET};
 constexpr TextPlace SCREEN_TITLE{"screen title", TextPlace::LINE, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w};
 constexpr TextPlace USAGE_TIP{"usage tip", TextPlace::LINE, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w};
 // A text taller than its label leaves two columns to the label's slider.
@@ -74,6 +76,7 @@ SourcePlace const SOURCE_PLACES[] = {
     // The fault screen's answers beside "IGNORE".
     {"@action:button", "CALIBRATE", &HALF_BUTTON},
     {"@action:button", "INSTALL", &HALF_BUTTON},
+    {"@title:menu", "Language selection", &PLAIN_MENU_TITLE},
     {"@info:status", "Current value", &CAPTION},
     {"@info:status", "New value", &CAPTION},
 };
