@@ -109,8 +109,9 @@ def test_a_display_that_exits_with_status_0_is_started_again(tmp_path):
     """)
     stack = E2EStack(tmp_path / "stack", display=program).start()
     try:
-        wait_until(lambda: stack.stack.display_starts == 3, 10, "two restarts")
-        assert counter.read_text().count("start") == 3
+        # The third start is counted when it is spawned, before it writes.
+        wait_until(lambda: stack.stack.display_starts == 3 and counter.read_text().count("start") == 3, 10,
+                   "two restarts")
         assert stack.stack.display_process.poll() is None
     finally:
         stack.stop()
