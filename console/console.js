@@ -476,7 +476,7 @@ function showState(state) {
     const system = state.system;
     let firmware = `${system.version}; update ${system.update_state}`;
     if (system.update_state === "DOWNLOADING") {
-        firmware += ` ${Math.round(system.update_progress * 100)} %`;
+        firmware += ` ${Math.round(system.update_progress)} %`;
     }
     firmware += `; a check answers “${system.check_outcome}” (${system.available_version})`;
     if (system.update_completed) {

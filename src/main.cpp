@@ -6,8 +6,14 @@
 #include "Gui/GuiWindow.h"
 #include "InputSystem.h"
 #include "MainLoop.h"
+#include "Menus/FirmwareUpdateScreen.h"
+#include "Menus/HttpApiAuthorizationScreen.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MessageFromApiScreen.h"
 #include "Menus/MessageScreen.h"
+#include "Menus/SplashScreen.h"
+#include "Menus/SystemUpdateScreen.h"
+#include "Menus/UpdateCompletedScreen.h"
 #include "Translation.h"
 #include "Wizards/ChangeMaterialWizard.h"
 #include "Wizards/CheckCartridgeMaterialCompatibilityWizard.h"
@@ -25,16 +31,30 @@ int main()
     GuiFontFactory::registerFonts();
 
     // The global screens live as long as the process. Creation order is
-    // precedence: a visible screen covers every one created after it.
+    // precedence: a visible screen covers every one created after it, so an
+    // access request covers even a fault.
+    new HttpApiAuthorizationScreen(root);
     new MessageScreen(root);
-    // One frame on the panel before the slower constructors run.
+    new FirmwareUpdateScreen(root);
+    auto* updateCompleted = new UpdateCompletedScreen(root);
+    new SplashScreen(root);
+    // One frame on the panel (the splash while the printer boots) before the
+    // slower constructors run.
     GuiWindow::getInstance()->update();
+    // The Hotcart programming screen comes first here.
+    new SystemUpdateScreen(root);
     // Material procedures started from the web side or by the printer itself
     // come up on the panel.
     new ChangeMaterialWizard(root, ChangeMaterialWizard::LOAD, 1);
     new ChangeMaterialWizard(root, ChangeMaterialWizard::CHANGE, 1);
     new ChangeMaterialWizard(root, ChangeMaterialWizard::UNLOAD, 1);
     new CheckCartridgeMaterialCompatibilityWizard(root);
+    // The factory setup and the welcome setup wizards follow here.
+
+    if (DBusSystem::getInstance()->wasUpdateCompleted()) {
+        updateCompleted->show();
+    }
+    new MessageFromApiScreen(root);
     auto* mainMenu = new MainMenu(root);
     mainMenu->show();
 

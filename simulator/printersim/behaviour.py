@@ -5,6 +5,7 @@ words written after its name in the table."""
 import gzip
 import urllib.parse
 
+from .diagnostics import DiagnosticsBehaviour
 from .model import BED_PRINT_TEMPERATURE, PROBE_TEMPERATURE, RELEASE_TEMPERATURE, STANDBY_TEMPERATURE
 
 COOL_TEMPERATURE = 80.0
@@ -17,13 +18,15 @@ SUPPORT_MATERIALS = {"PVA", "Breakaway"}
 CARTRIDGE_TAKES = {"BB": lambda material: material in SUPPORT_MATERIALS, "AA": lambda material: material != "PVA"}
 
 
-class Behaviour:
+class Behaviour(DiagnosticsBehaviour):
     def __init__(self, model, clock, drives):
         self.model = model
         self.clock = clock
         self.drives = drives
         self.engine = None  # set by the engine
         self.reprint_requested = False
+        # The motion controller's firmware is written at the next start-up when set.
+        self.motion_firmware_outdated = False
 
     @staticmethod
     def allowed_beside(key):

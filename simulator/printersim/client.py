@@ -113,6 +113,9 @@ class Control:
     def reboot(self):
         return self.request("POST", "/reboot", {})
 
+    def boot(self, write_motion_firmware=False):
+        return self.request("POST", "/boot", {"write_motion_firmware": write_motion_firmware})
+
     def faults(self):
         return self.request("GET", "/faults")
 

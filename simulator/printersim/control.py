@@ -36,7 +36,7 @@ ENDPOINTS = [
     "GET /procedures/{key}/metadata",
     "GET /properties", "PUT /properties/{object}/{name} {value}",
     "POST /firmware {check, version, update, update_completed}", "POST /firmware/update {local}",
-    "POST /reboot",
+    "POST /reboot", "POST /boot {write_motion_firmware}",
     "GET /calls?member=&path=&status=&since=", "DELETE /calls",
     "PUT /clock {scale}",
     "PUT /machine {level_data_known}",
@@ -326,6 +326,13 @@ def build(sim):
     async def reboot(request):
         sim.reboot()
         return web.json_response({"rebooting": True})
+
+    @routes.post("/boot")
+    async def boot(request):
+        write = field(await body_of(request), "write_motion_firmware", bool, False)
+        if not sim.boot_printer(write):
+            return error(409, "the printer is starting or printing")
+        return web.json_response({"booting": True, "write_motion_firmware": write})
 
     @routes.get("/calls")
     async def calls(request):

@@ -121,7 +121,11 @@ def install_system(sim):
 
     @system.method("setDeveloperMode", "b", "")
     def set_developer_mode(on):
+        switched_on = bool(on) and not state["developer_mode"]
         state["developer_mode"] = bool(on)
+        if switched_on:
+            # Remote login comes with a restart.
+            sim.later(1.0, sim.reboot)
 
     @system.method("dumpLogs", "s", "")
     def dump_logs(target):
@@ -139,7 +143,7 @@ def install_system(sim):
             raise Refused(f"unknown reset {kind!r}", reply=None)
         state["language"] = "en"
         state["machine_name"] = "Orvane Dual"
-        sim.later(2.0, lambda: sim.server.emit(path, "onReboot"))
+        sim.later(2.0, sim.reboot)
 
     @system.method("getUpdateState", "", "sd")
     def get_update_state():
@@ -185,7 +189,7 @@ def install_system(sim):
 
     @system.method("rebootMachine", "", "")
     def reboot():
-        sim.later(1.0, lambda: sim.server.emit(path, "onReboot"))
+        sim.later(1.0, sim.reboot)
 
 
 def update_running(state):
@@ -207,7 +211,7 @@ def start_update(sim, local=False):
 def _run_update(sim, local):
     """The update as the printer runs it: download (or copy), verify, install,
     reboot; a failure outcome set through the control interface stops it in
-    the matching state."""
+    the matching state. The download progress is reported in per cent."""
     state = sim.system
     path = "/nl/orvane/system"
     outcome = state["update_outcome_local"] if local else state["update_outcome"]
@@ -225,7 +229,7 @@ def _run_update(sim, local):
         sim.later(at, enter)
         if phase == "DOWNLOADING":
             for tenth in range(1, 11):
-                sim.later(at + seconds * tenth / 10, lambda tenth=tenth: state.update(update_progress=tenth / 10))
+                sim.later(at + seconds * tenth / 10, lambda tenth=tenth: state.update(update_progress=tenth * 10.0))
         at += seconds
         if failure_phase.get(outcome) == phase:
             sim.later(at, lambda: state.update(update_state=outcome, update_progress=0.0))
@@ -234,7 +238,7 @@ def _run_update(sim, local):
     def finished():
         state.update(update_state="IDLE", update_progress=0.0, update_completed=True,
                      version=state["available_version"])
-        sim.server.emit(path, "onReboot")
+        sim.reboot()
     sim.later(at, finished)
 
 

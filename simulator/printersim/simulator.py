@@ -18,6 +18,7 @@ from .services import (PRINTER_PATH, SERVICE_NAMES, install_auxiliary, install_m
 from .tables import PROCEDURES
 
 TICK_SECONDS = 0.05  # real seconds between two steps of the model
+REBOOT_SECONDS = 2.0  # simulated seconds from the reboot announcement to the start
 PUBLISH_EVERY = 5  # steps between two temperature reports (4 per second)
 
 log = logging.getLogger("printersim")
@@ -25,7 +26,7 @@ log = logging.getLogger("printersim")
 
 class Simulator:
     def __init__(self, bus_address, sysroot, framebuffer=None, time_scale=1.0, boot=True, drive=True,
-                 developer_mode=False, update_completed=False):
+                 developer_mode=False, update_completed=False, write_motion_firmware=False):
         self.sysroot = sysroot
         self.framebuffer = framebuffer
         self.boot = boot
@@ -37,6 +38,7 @@ class Simulator:
         self.drives = devices.Drives(sysroot, self.server)
         self.knob = devices.Knob(sysroot)
         self.behaviour = Behaviour(self.model, self.clock, self.drives)
+        self.behaviour.motion_firmware_outdated = write_motion_firmware
         self.engine = Engine(PROCEDURES, self.behaviour, self.clock,
                              lambda member, signature, body: self.server.emit(PRINTER_PATH, member, signature, body))
         self.system = {
@@ -45,7 +47,7 @@ class Simulator:
             "developer_mode": developer_mode, "update_state": "IDLE", "update_progress": 0.0,
             "update_completed": update_completed, "available_version": "2.4.0", "testing_version": "2.5.0-beta.1",
             "ignored_version": "", "check_outcome": "equal", "update_outcome": "success",
-            "update_outcome_local": "success",
+            "update_outcome_local": "success", "boots": 0,
         }
         self.network = {
             "mode": "AUTO", "wifi_setup_state": "UNKNOWN", "connected_method": "CABLE", "ipv4": "192.0.2.17",
@@ -74,7 +76,7 @@ class Simulator:
         if self.insert_drive_at_start:
             self.drives.insert("usb0")
         if self.boot:
-            self.engine.start("HARDWARE_INITIALIZATION", origin="printer")
+            self.boot_printer()
         else:
             self.model.printer.update("state", "idle")
         self._last_tick = self.clock.now()
@@ -126,7 +128,11 @@ class Simulator:
     def cartridge_property(self, cartridge, name):
         identifier = cartridge["hotend_cartridge_id"]
         return {"hotend_cartridge_id": identifier, "identifier": identifier, "serial": cartridge["serial"],
-                "nozzle_size": float(identifier.split()[-1])}.get(name)
+                "nozzle_size": float(identifier.split()[-1]),
+                # Minutes hot, hundredths of a metre extruded, the highest temperature in degrees.
+                "time_spend_hot": cartridge.get("time_spend_hot", 2715),
+                "material_extruded": cartridge.get("material_extruded", 48213),
+                "max_exp_temperature": cartridge.get("max_exp_temperature", 262)}.get(name)
 
     def spools(self):
         """What lies on each feeder's holder: None, or the spool's material."""
@@ -176,8 +182,23 @@ class Simulator:
         self.server.emit("/nl/orvane/message", "onClearMessageFromUser")
 
     def reboot(self):
-        """What the system service announces before the machine restarts."""
+        """What the system service announces before the machine restarts;
+        the printer then starts again (and the launcher restarts the display,
+        as the machine's restart does)."""
         self.server.emit("/nl/orvane/system", "onReboot")
+        self.later(REBOOT_SECONDS, self.boot_printer)
+
+    def boot_printer(self, write_motion_firmware=False):
+        """The printer starting: "booting" while the hardware initialisation
+        runs, writing the motion controller's firmware first when asked or
+        when it is outdated. False while it starts already or prints."""
+        if self.engine.is_active("HARDWARE_INITIALIZATION") or self.model.printer.get("state") == "printing":
+            return False
+        if write_motion_firmware:
+            self.behaviour.motion_firmware_outdated = True
+        self.system["boots"] += 1
+        self.engine.start("HARDWARE_INITIALIZATION", origin="printer")
+        return True
 
     def request_access(self, application, user):
         request = f"request-{next(self._request_numbers)}"

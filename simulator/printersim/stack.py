@@ -14,6 +14,8 @@ import sys
 import threading
 import time
 
+from .client import Control, ControlError
+
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SIMULATOR = os.path.join(REPOSITORY, "simulator", "simulate")
 BUS_CONFIGURATION = os.path.join(REPOSITORY, "tools", "private-bus.conf")
@@ -28,6 +30,9 @@ DEVICE_CATALOGUES = "usr/share/morvik/locale"
 DEVICE_FONTS = "usr/share/fonts/X11/misc"
 DEVICE_PROFILES = "usr/share/morvik/morvik/machines/hotend_eeprom_data"
 DEVICE_BACKLIGHT = "sys/class/backlight/ssd1307fb0/brightness"
+# Present on printers that take part in fleet management.
+DEVICE_FLEET_MANAGEMENT = "usr/lib/python3/dist-packages/cluster"
+REBOOT_POLL_SECONDS = 0.5
 
 
 def default_resources(build_dir):
@@ -60,8 +65,8 @@ class StackError(Exception):
 
 class Stack:
     def __init__(self, folder, display=None, resources=None, catalogues=None, port=0, time_scale=1.0,
-                 boot=True, drive=True, developer_mode=False, update_completed=False, on_display_exit=None,
-                 on_display_restart=None):
+                 boot=True, drive=True, developer_mode=False, update_completed=False, write_motion_firmware=False,
+                 follow_reboots=False, on_display_exit=None, on_display_restart=None):
         self.folder = os.path.abspath(folder)
         self.display = display
         self.resources = resources
@@ -72,6 +77,10 @@ class Stack:
         self.drive = drive
         self.developer_mode = developer_mode
         self.update_completed = update_completed
+        self.write_motion_firmware = write_motion_firmware
+        # Restart the display whenever the simulated printer starts again, as
+        # the machine's own restart does.
+        self.follow_reboots = follow_reboots
         self.on_display_exit = on_display_exit
         self.on_display_restart = on_display_restart
         self.sysroot = os.path.join(self.folder, "root")
@@ -88,13 +97,15 @@ class Stack:
         self._stopping = threading.Event()
         self._lock = threading.Lock()
         self._watcher = None
+        self._reboot_follower = None
+        self._restart_requested = False
 
     # Building.
     def create_tree(self):
         """The device tree that the display reads below DISPLAY_SYSROOT."""
         os.makedirs(self.logs, exist_ok=True)
         for folder in ("dev/input", "proc", "media", os.path.dirname(DEVICE_BACKLIGHT), DEVICE_PROFILES,
-                       "usr/share/morvik/display", "usr/share/fonts/X11"):
+                       "usr/share/morvik/display", "usr/share/fonts/X11", DEVICE_FLEET_MANAGEMENT):
             os.makedirs(os.path.join(self.sysroot, folder), exist_ok=True)
         knob = os.path.join(self.sysroot, "dev/input/event0")
         if not os.path.exists(knob):
@@ -127,6 +138,10 @@ class Stack:
         self.start_simulator(timeout)
         if self.display and display:
             self.start_display()
+            if self.follow_reboots and self._reboot_follower is None:
+                self._reboot_follower = threading.Thread(target=self._follow_reboots, name="reboot-follower",
+                                                         daemon=True)
+                self._reboot_follower.start()
         return self
 
     def _spawn(self, command, log_name, environment=None, **options):
@@ -162,6 +177,8 @@ class Stack:
             command.append("--developer-mode")
         if self.update_completed:
             command.append("--update-completed")
+        if self.write_motion_firmware:
+            command.append("--write-motion-firmware")
         self.simulator = self._spawn(command, "simulator.log")
         deadline = time.monotonic() + timeout
         while not os.path.exists(self.ready_file):
@@ -194,6 +211,10 @@ class Stack:
             status = process.wait()
             if self._stopping.is_set():
                 return
+            if self._restart_requested:
+                self._restart_requested = False
+                self.start_display()
+                continue
             if status == 0:
                 if self.on_display_restart:
                     self.on_display_restart()
@@ -203,6 +224,27 @@ class Stack:
             if self.on_display_exit:
                 self.on_display_exit(status)
             return
+
+    def restart_display(self):
+        """Stops the display and starts it again, as a restart of the machine does."""
+        with self._lock:
+            if self.display_process is None or self.display_process.poll() is not None:
+                return
+            self._restart_requested = True
+        _stop_group(self.display_process, signal.SIGTERM)
+
+    def _follow_reboots(self):
+        """Restarts the display each time the simulated printer starts again."""
+        control = Control(self.url, timeout=2.0)
+        seen = None
+        while not self._stopping.wait(REBOOT_POLL_SECONDS):
+            try:
+                boots = control.state()["system"]["boots"]
+            except (ControlError, OSError, KeyError, ValueError):
+                continue
+            if seen is not None and boots > seen:
+                self.restart_display()
+            seen = boots
 
     # Stopping.
     def kill_simulator(self):
@@ -217,8 +259,9 @@ class Stack:
         self._stopping.set()
         for process in (self.display_process, self.simulator, self.bus):
             _stop_group(process, signal.SIGTERM)
-        if self._watcher is not None and self._watcher is not threading.current_thread():
-            self._watcher.join(timeout=5)
+        for thread in (self._watcher, self._reboot_follower):
+            if thread is not None and thread is not threading.current_thread():
+                thread.join(timeout=5)
         if self.bus is not None and self.bus.stdout:
             self.bus.stdout.close()
         socket = os.path.join(self.folder, "bus.sock")

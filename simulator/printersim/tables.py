@@ -16,7 +16,12 @@ ABORT = Go(FINISH, do=("abort",))
 PRINTING = (
     Procedure(
         "HARDWARE_INITIALIZATION",
-        steps=(Step("INITIALIZE_MOTION_CONTROLLER", duration=3.0, progress="time"),),
+        on_start=("set_property printer state booting",),
+        steps=(
+            Step("INITIALIZE_MOTION_CONTROLLER", duration=4.0, progress="time"),
+            Step("FIRMWARE_UPDATE_WRITING", only_if="motion_firmware_outdated", duration=8.0, progress="time",
+                 leave=("write_motion_firmware",)),
+        ),
         on_finish=("set_property printer state idle",),
         publishes=("progress",),
     ),
@@ -268,4 +273,74 @@ HEAD = (
     for index in range(2)
 )
 
-PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD
+# Service tests of the diagnostics menu, and the sensor noise measurement
+# that a service engineer starts from outside.
+
+TEST_ABORT = {"ABORT": Go(FINISH, do=("hotends_off",))}
+SWITCH_TEST = dict(start_if=("printer_idle", "two_hotends"), on=TEST_ABORT)
+
+DIAGNOSTICS = (
+    Procedure(
+        "GET_ENDSTOP_STATES",
+        start_if=("printer_idle",),
+        steps=(Step("READING", progress="endstops", on=TEST_ABORT),),
+        publishes=("X", "Y", "Z"),
+    ),
+    Procedure(
+        "PT100_HEATER_TEST",
+        required=("target", "heating_time", "settling_time"),
+        start_if=("printer_idle", "valid_heater_test"),
+        on=TEST_ABORT,
+        steps=(
+            Step("PREPARING", enter=("set_metadata STATUS PREPARING",), duration=2.0),
+            Step("STABILIZING", enter=("set_metadata STATUS STABILIZING",), wait="parameter_elapsed settling_time",
+                 progress="remaining settling_time"),
+            Step("HEATING", enter=("set_metadata STATUS HEATING", "record_hotend_temperatures start",
+                                   "heat_hotends_to_parameter target"),
+                 wait="parameter_elapsed heating_time", progress="remaining heating_time"),
+            Step("HEATING_DONE", enter=("set_metadata STATUS HEATING_DONE", "record_hotend_temperatures end",
+                                        "hotends_off"), duration=2.0),
+            Step("FINISHED", enter=("set_metadata STATUS FINISHED",), on={"FINISH": Go(FINISH)}),
+        ),
+        on_finish=("hotends_off",),
+        publishes=("STATUS", "REMAINING", "start_temperature_hotend_0", "start_temperature_hotend_1",
+                   "end_temperature_hotend_0", "end_temperature_hotend_1"),
+    ),
+    Procedure(
+        "TEST_XY_MOTION_SKIPS",
+        start_if=("printer_idle",),
+        on_start=("begin_xy_skips_test",),
+        on=TEST_ABORT,
+        steps=(
+            Step("HOMING", duration=2.0, progress="time"),
+            Step("MOVING", duration=16.0, progress="xy_skips"),
+        ),
+        publishes=("accelerations",),
+    ),
+    Procedure("TEST_SWITCH_UP", steps=(Step("SWITCHING", duration=3.0, progress="time"),), **SWITCH_TEST),
+    Procedure("TEST_SWITCH_DOWN", steps=(Step("SWITCHING", duration=3.0, progress="time"),), **SWITCH_TEST),
+    Procedure("TEST_SWITCH_UP_AND_DOWN", steps=(Step("SWITCHING", duration=30.0, progress="time"),),
+              **SWITCH_TEST),
+    Procedure(
+        "TEST_EXTRUSION",
+        required=("hotend_nr",),
+        start_if=("printer_idle", "valid_hotend", "slot_has_cartridge", "slot_has_material"),
+        on_start=("begin_extrusion_test",),
+        on=TEST_ABORT,
+        steps=(
+            Step("HEATUP_WAIT", enter=("heat_slot load",), wait="slot_at_target", progress="slot_heating"),
+            Step("EXTRUDING", duration=10.0, progress="extrusion", leave=("judge_extrusion",)),
+        ),
+        on_finish=("slot_off",),
+        publishes=("display_hotend_nr", "extruded_length", "measured_length", "result"),
+    ),
+    Procedure(
+        "GET_CAPACITIVE_SENSOR_NOISE",
+        start_if=("printer_idle",),
+        steps=(Step("MEASURING", duration=10.0, progress="time"),),
+        on={"ABORT": Go(FINISH)},
+        publishes=("progress",),
+    ),
+)
+
+PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + DIAGNOSTICS

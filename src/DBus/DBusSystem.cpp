@@ -43,11 +43,11 @@ std::string DBusSystem::callForString(char const* method)
     return call->readString();
 }
 
-void DBusSystem::callWithString(char const* method, std::string const& argument)
+bool DBusSystem::callWithString(char const* method, std::string const& argument)
 {
     auto call = m_proxy->createCall(method);
     call->param(argument);
-    call->call();
+    return call->call();
 }
 
 void DBusSystem::callWithoutArguments(char const* method)
@@ -122,9 +122,9 @@ void DBusSystem::dumpLogs(std::string const& target)
     callWithString("dumpLogs", target);
 }
 
-void DBusSystem::factoryReset(bool full)
+bool DBusSystem::factoryReset(bool full)
 {
-    callWithString("factoryReset", full ? "DESTROY" : "SOFT_DESTROY");
+    return callWithString("factoryReset", full ? "DESTROY" : "SOFT_DESTROY");
 }
 
 std::string DBusSystem::getUpdateState()
@@ -134,10 +134,16 @@ std::string DBusSystem::getUpdateState()
 
 float DBusSystem::getUpdateDownloadProgress()
 {
+    return getUpdateStateAndProgress().second;
+}
+
+std::pair<std::string, float> DBusSystem::getUpdateStateAndProgress()
+{
     auto call = m_proxy->createCall("getUpdateState");
     call->call();
-    call->readString();
-    return static_cast<float>(call->readDouble());
+    std::string state = call->readString();
+    float const progress = static_cast<float>(call->readDouble());
+    return {std::move(state), progress};
 }
 
 void DBusSystem::startUpdate(std::string const& channel)

@@ -40,10 +40,13 @@ public:
     // Completion arrives as "onLogFilesCopied".
     void dumpLogs(std::string const& target);
     // "DESTROY" for a full reset, "SOFT_DESTROY" for one that keeps more.
-    void factoryReset(bool full);
+    // Returns whether the service accepted it.
+    bool factoryReset(bool full);
     std::string getUpdateState();
     // The second value of the update state; -1 when there is none.
     float getUpdateDownloadProgress();
+    // Both values of one "getUpdateState" reply: ("", -1) without an answer.
+    std::pair<std::string, float> getUpdateStateAndProgress();
     void startUpdate(std::string const& channel);
     void startLocalUpdate(std::string const& file);
     std::map<std::string, std::string> getUpdateTargetVersions();
@@ -64,7 +67,8 @@ public:
 private:
     DBusSystem();
     std::string callForString(char const* method);
-    void callWithString(char const* method, std::string const& argument);
+    // Returns whether a proper reply arrived.
+    bool callWithString(char const* method, std::string const& argument);
     void callWithoutArguments(char const* method);
 
     std::unique_ptr<DBus::Proxy> m_proxy;

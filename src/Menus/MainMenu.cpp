@@ -5,6 +5,8 @@
 #include "DBus/DBusSystem.h"
 #include "Gui/Widgets/GuiMainMenuButton.h"
 #include "Gui/Widgets/GuiTitleBar.h"
+#include "Menus/DiagnosticsScreen.h"
+#include "Menus/MaintenanceMenu.h"
 #include "Menus/MetaDataHelper.h"
 #include "Translation.h"
 
@@ -28,10 +30,16 @@ int STARTPOS_BUTTON_Y(int button_nr)
 
 MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
 {
+    // Screens that raise themselves come first, in front of the button screens.
+    new DiagnosticsScreen(this);
+
     if (DBusSystem::getInstance()->isDeveloperModeActive()) {
         m_title_bar = new GuiTitleBar(this, UnicodeString());
         m_title_bar->setSize(m_title_bar->getWidth(), m_title_bar->getHeight() - TITLE_BAR_SHRINK);
     }
+
+    // Until the system menu exists, SYSTEM opens its maintenance submenu.
+    m_screens[2] = new MaintenanceMenu(this);
 
     initButton(0, getTranslation("@item:inmenu icon", "PRINT"), "icon_print.png");
     initButton(1, getTranslation("@item:inmenu icon", "MATERIAL/HOTCART"), "icon_material.png");

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CachedValue.h"
+#include "Menus/Components/MultiButtonMenu.h"
+#include "UnicodeString.h"
+
+#include <cstdint>
+
+class BackConfirmScreen;
+class CalibrationMenu;
+class CertificationsScreen;
+class DiagnosticsMenu;
+class FirmwareUpdateMenu;
+class InfoScreen;
+class MachineInfoScreen;
+
+// What an owner does rarely: firmware updates, machine information,
+// certification marks, factory reset, the fleet-management reset,
+// calibrations and diagnostics. The entries are built when the menu is shown,
+// from what the printer reports then.
+class MaintenanceMenu : public MultiButtonMenu
+{
+public:
+    // Present only on printers that take part in fleet management.
+    static constexpr char const* FLEET_MANAGEMENT_DIRECTORY = "/usr/lib/python3/dist-packages/cluster";
+    // What the web-interface authorisation service expects for its reset.
+    static constexpr char const* WEB_API_RESET_TEXT = "HJCCXTA_TDGVBFCFB_ZMG:mimzqms";
+    static constexpr char const* CHECKED_RELEASE_TYPE = "stable";
+    // How old the status lines' values may be.
+    static constexpr std::uint64_t STATUS_MAX_AGE_MS = 1000;
+
+    explicit MaintenanceMenu(GuiScreen* parent);
+
+    void show() override;
+    void onFocusGained(FocusSource source) override;
+
+    FirmwareUpdateMenu* getFirmwareUpdateMenu() const { return m_firmware_update_menu; }
+    DiagnosticsMenu* getDiagnosticsMenu() const { return m_diagnostics_menu; }
+
+private:
+    void buildEntries();
+
+    int m_hotend_count = 0;
+    FirmwareUpdateMenu* m_firmware_update_menu;
+    CalibrationMenu* m_calibration_menu;
+    DiagnosticsMenu* m_diagnostics_menu;
+    MachineInfoScreen* m_machine_info_screen;
+    CertificationsScreen* m_certifications_screen;
+    BackConfirmScreen* m_factory_reset_screen;
+    BackConfirmScreen* m_fleet_reset_screen;
+    InfoScreen* m_factory_reset_failed_screen;
+    CachedValue<UnicodeString> m_version;
+    CachedValue<UnicodeString> m_machine_type;
+    bool m_shown_fresh = false;
+};
