@@ -67,8 +67,8 @@ float SystemUpdateScreen::progressFraction(float percentage)
 
 void SystemUpdateScreen::onFocusGained(FocusSource)
 {
+    // The frame's update, right after, reads the state.
     m_refresh.restart();
-    refresh();
 }
 
 void SystemUpdateScreen::onUpdate()

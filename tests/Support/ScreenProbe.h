@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class GuiButton;
+class GuiListbox;
+class GuiProgressbar;
+class GuiScreen;
+
+// Reads what a screen shows through its widgets, for tests of screens whose
+// widgets are their own business.
+namespace ScreenProbe {
+
+// The texts of the screen's visible labels, in creation order.
+std::vector<std::string> labels(GuiScreen const* screen);
+// The texts of the screen's visible buttons, in the order the knob visits them.
+std::vector<std::string> buttons(GuiScreen const* screen);
+// The visible button with this text, or null.
+GuiButton* button(GuiScreen const* screen, std::string const& text);
+// The focused widget: a button's text, "label", "list" or "none".
+std::string focused(GuiScreen const* screen);
+// The screen's first progress bar, or null.
+GuiProgressbar* progressbar(GuiScreen const* screen);
+// The screen's first list box, or null.
+GuiListbox* listbox(GuiScreen const* screen);
+// The left texts of a list box's entries ("[x]" or "[ ]" for a
+// check box, "picture" for a picture).
+std::vector<std::string> entries(GuiScreen const* screen);
+// The description of the entry at index, as the list box asks for it.
+std::string description(GuiScreen const* screen, int index);
+
+} // namespace ScreenProbe
