@@ -12,7 +12,18 @@ ConfirmSystemUpdateScreen::ConfirmSystemUpdateScreen(GuiScreen* parent, std::str
     : BackConfirmScreen(parent, UnicodeString()), m_release_type(std::move(releaseType))
 {
     m_right_button->setText(getTranslation("@action:button", "INSTALL"));
-    setOnConfirmAnswer([this] { DBusSystem::getInstance()->startUpdate(m_release_type); });
+    setOnConfirmAnswer([this] {
+        DBusSystem::getInstance()->startUpdate(m_release_type);
+        answered();
+    });
+    setOnBackAnswer([this] { answered(); });
+}
+
+void ConfirmSystemUpdateScreen::answered()
+{
+    if (m_on_answered) {
+        m_on_answered();
+    }
 }
 
 void ConfirmSystemUpdateScreen::setVersion(std::string const& version)

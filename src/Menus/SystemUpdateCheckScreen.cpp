@@ -17,6 +17,8 @@ SystemUpdateCheckScreen::SystemUpdateCheckScreen(GuiScreen* parent, std::string 
         m_waiting = false;
         hideAll();
     });
+    // Once the install question is answered, the check has nothing more to say.
+    m_confirm->setOnAnswered([this] { hideAll(); });
     DBusSystem* system = DBusSystem::getInstance();
     system->attachOnFirmwareVersionLoadFailed([this](std::string const& answered) {
         if (awaitsAnswer(answered)) {
@@ -47,11 +49,6 @@ void SystemUpdateCheckScreen::show()
 
 void SystemUpdateCheckScreen::onFocusGained(FocusSource source)
 {
-    if (source == FROM_CHILD) {
-        // The install question was answered: the check has nothing more to say.
-        hideAll();
-        return;
-    }
     if (m_shown_fresh) {
         m_shown_fresh = false;
         m_waiting = true;

@@ -11,7 +11,7 @@ class ConfirmSystemUpdateScreen;
 // otherwise that the printer is up to date or that the check failed. A check
 // starts each time the screen is shown, and only then; an answer that comes
 // while no check of this screen waits is ignored. When the install question
-// closes, whatever the answer, this screen closes with it.
+// is answered, whatever the answer, this screen closes with it.
 class SystemUpdateCheckScreen : public InfoScreen
 {
 public:

@@ -13,6 +13,7 @@
 #include "Support/TestEnvironment.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,8 @@ void PrinterDouble::removeDrive(std::string const& name)
 {
     m_drives.erase(std::remove(m_drives.begin(), m_drives.end(), name), m_drives.end());
     writeMounts();
+    // Its files go with it.
+    std::filesystem::remove_all(TestEnvironment::hostPath("/media/" + name));
     deliver(DBusFileSystem::PATH, "UnitRemoved", "so", "['media-" + name + ".mount', dbus.ObjectPath('/a')]",
             DBusFileSystem::INTERFACE);
 }

@@ -1,0 +1,212 @@
+#include "Menus/MaintenanceMenu.h"
+
+#include "DBus/DBusCluster.h"
+#include "DBus/DBusInterfaceHttpAuth.h"
+#include "DBus/DBusPrinter.h"
+#include "DBus/DBusSystem.h"
+#include "Gui/GuiWindow.h"
+#include "Menus/DiagnosticsMenu.h"
+#include "Menus/FirmwareUpdateMenu.h"
+#include "Support/Knob.h"
+#include "Support/PrinterDouble.h"
+#include "Support/PrivateBus.h"
+#include "Support/ScreenProbe.h"
+#include "Support/TestClock.h"
+#include "Support/TestEnvironment.h"
+#include "Support/WidgetScreen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char const* SYSTEM = DBusSystem::PATH;
+
+class MaintenanceMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { WidgetScreen::prepareFontsAndPictures(); }
+
+    MaintenanceMenu* build()
+    {
+        menu = new MaintenanceMenu(GuiWindow::getInstance()->getInitialScreen());
+        PrivateBus::sync();
+        return menu;
+    }
+    void open()
+    {
+        menu->show();
+        Knob::pass();
+    }
+    // Selects the entry with this text in the menu just opened, and presses it.
+    void press(std::string const& entry)
+    {
+        std::vector<std::string> const entries = ScreenProbe::entries(menu);
+        auto const index = std::find(entries.begin(), entries.end(), entry) - entries.begin();
+        ASSERT_LT(index, static_cast<long>(entries.size())) << entry;
+        knob.turn(static_cast<int>(index) * 4);
+        knob.press();
+    }
+    GuiScreen* active() const { return GuiWindow::getInstance()->getActiveScreen(); }
+
+    TestClock clock;
+    PrivateBus bus;
+    PrinterDouble printer;
+    Knob knob;
+    MaintenanceMenu* menu = nullptr;
+};
+
+TEST_F(MaintenanceMenuTest, TheEntriesFollowThePrinterAndTheirStatusLines)
+{
+    struct Case
+    {
+        char const* name;
+        int hotends;
+        bool fleet;
+        std::vector<std::string> entries;
+        std::vector<std::string> descriptions;
+    } const cases[] = {
+        {"a printer in a fleet",
+         2,
+         true,
+         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Pelora Connect reset",
+          "Diagnostics", "< Return"},
+         {"5.2.1", "Orvane Dual", "", "Factory reset.", "Clear all Pelora Connect data.", "", ""}},
+        // Without a calibration wizard there is no calibration entry, also
+        // for two Hotcarts; with one Hotcart there never is.
+        {"a printer on its own with one Hotcart",
+         1,
+         false,
+         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Diagnostics", "< Return"},
+         {"5.2.1", "Orvane Dual", "", "Factory reset.", "", ""}},
+    };
+    build();
+    for (auto const& c : cases) {
+        if (c.fleet) {
+            TestEnvironment::writeFile(std::string(MaintenanceMenu::FLEET_MANAGEMENT_DIRECTORY) + "/__init__.py", "");
+        } else {
+            std::filesystem::remove_all(TestEnvironment::hostPath("/usr/lib/python3"));
+        }
+        printer.deliver(DBusPrinter::PATH, "propertyChanged", "sv",
+                        "['hotend_count', dbus.Int32(" + std::to_string(c.hotends) + ")]");
+        open();
+        EXPECT_EQ(ScreenProbe::entries(menu), c.entries) << c.name;
+        std::vector<std::string> descriptions;
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            descriptions.push_back(ScreenProbe::description(menu, static_cast<int>(i)));
+        }
+        EXPECT_EQ(descriptions, c.descriptions) << c.name;
+        menu->hideAll();
+        Knob::pass();
+    }
+}
+
+TEST_F(MaintenanceMenuTest, AsksForTheStableFirmwareAtOnceAndTheVersionOnceASecondAtMost)
+{
+    build();
+    EXPECT_EQ(printer.calls(SYSTEM, "checkForFirmwareUpdates"),
+              std::vector<std::string>{"checkForFirmwareUpdates('stable')"});
+    open();
+    printer.clearCalls();
+    Knob::pass(40);
+    clock.advance(MaintenanceMenu::STATUS_MAX_AGE_MS - 1);
+    Knob::pass();
+    EXPECT_TRUE(printer.calls(SYSTEM, "getVersion").empty());
+    clock.advance(1);
+    Knob::pass();
+    EXPECT_EQ(printer.calls(SYSTEM, "getVersion").size(), 1u);
+}
+
+TEST_F(MaintenanceMenuTest, FactoryResetAsksFirstAndSaysWhenThePrinterRefuses)
+{
+    build();
+    open();
+    printer.clearCalls();
+    press("Factory reset");
+    EXPECT_EQ(ScreenProbe::labels(active()),
+              std::vector<std::string>{"Reset to factory settings except for Hotcart and active leveling data."});
+    knob.turn(-1);
+    knob.press();
+    EXPECT_EQ(active(), menu);
+    EXPECT_TRUE(printer.calls(SYSTEM).empty()) << "RETURN resets nothing";
+
+    knob.press();
+    knob.turn(1);
+    knob.press();
+    EXPECT_EQ(printer.calls(SYSTEM), std::vector<std::string>{"factoryReset('SOFT_DESTROY')"});
+    EXPECT_EQ(active(), menu);
+
+    printer.set(SYSTEM, "reset_refused", "True");
+    knob.press();
+    knob.turn(1);
+    testing::internal::CaptureStdout();
+    knob.press();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ScreenProbe::labels(active()),
+              std::vector<std::string>{"The printer could not be reset to factory settings."});
+    knob.press();
+    EXPECT_EQ(active(), menu);
+}
+
+TEST_F(MaintenanceMenuTest, TheFleetResetClearsBothServicesThenRestarts)
+{
+    TestEnvironment::writeFile(std::string(MaintenanceMenu::FLEET_MANAGEMENT_DIRECTORY) + "/__init__.py", "");
+    build();
+    open();
+    press("Pelora Connect reset");
+    EXPECT_EQ(ScreenProbe::labels(active()),
+              std::vector<std::string>{
+                  "Reset all Pelora Connect data, removing all connected printers and clearing the queue."});
+    printer.clearCalls();
+    // Past the text, which is taller than its place, to CONFIRM.
+    knob.turn(8);
+    ASSERT_EQ(ScreenProbe::focused(active()), "CONFIRM");
+    knob.press();
+    std::vector<std::string> calls = printer.mock().fullCalls();
+    // The knob's beep is no part of the reset.
+    calls.erase(std::remove_if(calls.begin(), calls.end(),
+                               [](std::string const& call) { return call.find(" beep(") != std::string::npos; }),
+                calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                                              "/nl/orvane/cluster nl.orvane resetSettings('USER')",
+                                              "/nl/orvane/interface/http/auth nl.orvane "
+                                              "resetSettings('HJCCXTA_TDGVBFCFB_ZMG:mimzqms')",
+                                              "/nl/orvane/system nl.orvane rebootMachine()",
+                                          }));
+}
+
+TEST_F(MaintenanceMenuTest, EachEntryOpensItsScreen)
+{
+    build();
+    struct Case
+    {
+        char const* entry;
+        GuiScreen* screen;
+        std::string firstLabel;
+    } const cases[] = {
+        {"Update firmware", menu->getFirmwareUpdateMenu(), ""},
+        {"Diagnostics", menu->getDiagnosticsMenu(), ""},
+        {"About this printer", nullptr, "Type:\nOrvane Dual"},
+    };
+    for (auto const& c : cases) {
+        open();
+        press(c.entry);
+        if (c.screen != nullptr) {
+            EXPECT_EQ(active(), c.screen) << c.entry;
+        } else {
+            EXPECT_EQ(ScreenProbe::labels(active()).at(0).substr(0, c.firstLabel.size()), c.firstLabel);
+        }
+        active()->hideAll();
+        menu->hideAll();
+        Knob::pass();
+    }
+    open();
+    press("Certifications");
+    EXPECT_EQ(ScreenProbe::entries(active()), (std::vector<std::string>{"picture", "picture", "< Return"}));
+}
+
+} // namespace
