@@ -163,7 +163,9 @@ TEST_F(MaintenanceMenuTest, TheFleetResetClearsBothServicesThenRestarts)
                   "Reset all Pelora Connect data, removing all connected printers and clearing the queue."});
     printer.clearCalls();
     // Past the text, which is taller than its place, to CONFIRM.
-    knob.turn(8);
+    for (int step = 0; step < 40 && ScreenProbe::focused(active()) != "CONFIRM"; ++step) {
+        knob.turn(1);
+    }
     ASSERT_EQ(ScreenProbe::focused(active()), "CONFIRM");
     knob.press();
     std::vector<std::string> calls = printer.mock().fullCalls();
