@@ -11,10 +11,7 @@ DiagnosticsTestScreen::DiagnosticsTestScreen(GuiScreen* parent, std::string proc
     setOnButton([this] { onButton(); });
     DBusPrinter* printer = DBusPrinter::getInstance();
     printer->attachStartProcedure(m_procedure_key, [this](std::string const&) {
-        m_finished = false;
-        m_results_read = false;
-        onStarted();
-        refreshSoon();
+        begin();
         show();
     });
     printer->attachFinishedProcedure(m_procedure_key, [this] { onFinished(); });
@@ -23,7 +20,20 @@ DiagnosticsTestScreen::DiagnosticsTestScreen(GuiScreen* parent, std::string proc
 bool DiagnosticsTestScreen::start(std::map<std::string, std::string> const& parameters)
 {
     m_metadata_forgotten = true;
-    return DBusPrinter::getInstance()->startProcedure(m_procedure_key, parameters);
+    if (!DBusPrinter::getInstance()->startProcedure(m_procedure_key, parameters)) {
+        return false;
+    }
+    // Ready before the procedure's start arrives: the menu shows the screen at once.
+    begin();
+    return true;
+}
+
+void DiagnosticsTestScreen::begin()
+{
+    m_finished = false;
+    m_results_read = false;
+    onStarted();
+    refreshSoon();
 }
 
 void DiagnosticsTestScreen::refresh()

@@ -38,7 +38,8 @@ public:
 protected:
     // Builds the screen's texts from the procedure's metadata.
     virtual void onMetaData(DBusPrinter::MetaData const& metadata) = 0;
-    // Called when the procedure starts, before the screen shows.
+    // Called when the procedure starts (or the printer accepted a start from
+    // here), before the screen shows.
     virtual void onStarted() {}
 
     // What the button sends while the procedure runs.
@@ -46,6 +47,7 @@ protected:
 
 private:
     void refresh() override;
+    void begin();
     void onFinished();
     void onButton();
 

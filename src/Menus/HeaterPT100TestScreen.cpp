@@ -34,7 +34,7 @@ HeaterPT100TestScreen::HeaterPT100TestScreen(GuiScreen* parent)
     m_bottom_label->setRect(BOTTOM_RECT);
 }
 
-bool HeaterPT100TestScreen::start()
+void HeaterPT100TestScreen::onStarted()
 {
     setButtonText(getTranslation("@action:button", "CANCEL"));
     setButtonMessage("ABORT");
@@ -42,6 +42,10 @@ bool HeaterPT100TestScreen::start()
         getTranslation("@info:status", "Will start on {temperature}")
             .formatMap(Values{
                 {"temperature", MetaDataHelper::getInstance()->formatTemperature(TARGET_TEMPERATURE)}}));
+}
+
+bool HeaterPT100TestScreen::start()
+{
     return DiagnosticsTestScreen::start({
         {"target", std::to_string(TARGET_TEMPERATURE)},
         {"heating_time", "10"},

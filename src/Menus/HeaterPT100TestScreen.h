@@ -31,6 +31,7 @@ public:
 
 protected:
     void onMetaData(DBusPrinter::MetaData const& metadata) override;
+    void onStarted() override;
 
 private:
     UnicodeString remainingText(DBusPrinter::MetaData const& metadata) const;

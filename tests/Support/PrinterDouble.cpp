@@ -7,6 +7,7 @@
 #include "DBus/DBusInterfaceHttpAuth.h"
 #include "DBus/DBusNfc.h"
 #include "DBus/DBusPrinter.h"
+#include "DBus/DBusPrinterHeadSlot.h"
 #include "DBus/DBusSystem.h"
 #include "DBus/Proxy.h"
 #include "Support/PrivateBus.h"
@@ -35,6 +36,10 @@ PrinterDouble::PrinterDouble() : m_mock(SERVICES)
     std::string const printer = DBusPrinter::PATH;
     m_mock.addProperties(printer, "{'state': 'idle', 'job_state': 'none', 'hotend_count': dbus.Int32(2), "
                                   "'machine_type_name': 'Orvane Dual', 'feature_filament_flow_sensor': dbus.Int32(1)}");
+    for (int slot = 0; slot < DBusPrinterHeadSlot::SLOT_COUNT; ++slot) {
+        m_mock.addProperties(DBusPrinterHeadSlot::PATH_PREFIX + std::to_string(slot),
+                             "{'is_present': dbus.Int32(1), 'current_temperature': 24.5, 'target_temperature': 0.0}");
+    }
     m_mock.addMethodReturning(printer, "getError", "", "iisa{sv}", "(255, 0, '', {})");
     m_mock.addMethodReturning(printer, "getActiveProcedures", "", "a(ss)", "[]");
     m_mock.addMethod(printer, "startProcedure", "sa{sv}", "b", "ret = self.start_answer");

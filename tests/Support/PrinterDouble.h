@@ -11,7 +11,7 @@ class Proxy;
 }
 
 // The printer's services as one test double (MockService) that answers as an
-// idle, healthy two-Hotcart printer does. Each answer that tests change is an
+// idle, healthy two-Hotcart printer does, both slots at 24.5 degrees. Each answer that tests change is an
 // attribute of its object in the double, set with set():
 //   printer: start_answer, message_answer (True), metadata (key -> dict),
 //            cartridges (index -> dict of properties, 'serial' included)
