@@ -7,7 +7,7 @@
 
 DiagnosticsScreen::DiagnosticsScreen(GuiScreen* parent)
     : InfoScreen(parent, "DIAGNOSTICS",
-                 "Running CAP SENSOR NOISE diagnostics. Please contact the Tavir test engineering team.")
+                 "Running CAP SENSOR NOISE diagnostics. Contact the test lab.")
 {
     m_button->setVisible(false);
     DBusPrinter* printer = DBusPrinter::getInstance();
