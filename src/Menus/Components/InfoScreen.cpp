@@ -43,8 +43,11 @@ void InfoScreen::onFocusGained(FocusSource)
     onUpdate();
     if (m_info_label->getTextTotalHeight() > m_info_label->getHeight()) {
         focusWidget(m_info_label, 0);
-    } else {
+    } else if (m_button->isVisible()) {
         focusWidget(m_button, -1);
+    } else {
+        // A press must not reach a button that is not shown.
+        unfocusWidget();
     }
 }
 
