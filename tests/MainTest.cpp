@@ -116,14 +116,18 @@ TEST(MainTest, KeepsRunningWithoutABusAndWithoutServices)
     }
 }
 
-// What the printer's services answer at start-up: the language and developer
-// mode (Python expressions), an idle printer without a fault and no
-// procedures running.
-void answerStartUp(MockService& services, std::string const& language, std::string const& developerMode)
+// What the printer's services answer at start-up: the language, developer
+// mode and whether an update was just completed (Python expressions), a
+// printer in the given state without a fault and no procedures running.
+void answerStartUp(MockService& services, std::string const& language, std::string const& developerMode,
+                   std::string const& updateCompleted = "False", std::string const& state = "idle")
 {
     services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", language);
     services.addMethodReturning(DBusSystem::PATH, "isDeveloperModeActive", "", "b", developerMode);
-    services.addProperties(DBusPrinter::PATH, "{'state': 'idle', 'job_state': 'none'}");
+    services.addMethodReturning(DBusSystem::PATH, "getVersion", "", "s", "'5.3.0'");
+    services.addMethodReturning(DBusSystem::PATH, "wasUpdateCompleted", "", "b", updateCompleted);
+    services.addMethod(DBusSystem::PATH, "checkForFirmwareUpdates", "s", "");
+    services.addProperties(DBusPrinter::PATH, "{'state': '" + state + "', 'job_state': 'none'}");
     services.addMethodReturning(DBusPrinter::PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
     services.addMethodReturning(DBusPrinter::PATH, "getActiveProcedures", "", "a(ss)", "[]");
 }
@@ -150,7 +154,14 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
         // The fault screen: the printer's properties and the current fault.
         "/nl/orvane/printer nl.orvane getProperties()",
         "/nl/orvane/printer nl.orvane getError()",
-        // The main menu: its developer title.
+        // The update completed screen names the installed version.
+        "/nl/orvane/system nl.orvane getVersion()",
+        // After the early frame: whether an update was just completed.
+        "/nl/orvane/system nl.orvane wasUpdateCompleted()",
+        // The main menu: its developer title, the maintenance menu's first
+        // firmware check and the diagnostics menu's developer mode box.
+        "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+        "/nl/orvane/system nl.orvane checkForFirmwareUpdates('stable')",
         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
         // Once the screens that follow procedures exist.
         "/nl/orvane/printer nl.orvane getActiveProcedures()",
@@ -169,6 +180,30 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
 bool frameShows(std::string const& golden)
 {
     return GoldenFrame::toText(TestEnvironment::readFrame()) == golden;
+}
+
+TEST(MainTest, ABootingPrinterGetsTheSplashInTheFirstFrameAndACompletedUpdateIsShownOverTheMenu)
+{
+    TestEnvironment::installFonts();
+    TestEnvironment::installResources();
+    PrivateBus bus;
+    MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
+    answerStartUp(services, "'en'", "False", "True", "booting");
+
+    ChildProcess program({DISPLAY_EXECUTABLE}, {});
+    std::string const splash = GoldenFrame::reference("splash");
+    ASSERT_TRUE(waitUntil([&] { return frameShows(splash); }, 20s))
+        << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
+
+    // The update completed screen, created before the splash, covers it once
+    // start-up has asked, and the main menu waits below both.
+    services.emitSignal(DBusPrinter::PATH, "propertyChanged", "sv", "['state', 'idle']");
+    std::string const completed = GoldenFrame::reference("update_completed_at_boot");
+    EXPECT_TRUE(waitUntil([&] { return frameShows(completed); }, 20s))
+        << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
+    auto const calls = services.fullCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "/nl/orvane/printer nl.orvane getActiveProcedures()"),
+              calls.end());
 }
 
 TEST(MainTest, ShowsTheMainMenuAndAFaultCoversItUntilItIsCleared)

@@ -98,7 +98,7 @@ TEST_F(MainMenuTest, ThreeButtonsWithTheirIconsAndNoTitleOutsideDeveloperMode)
     EXPECT_EQ(services.fullCalls(), std::vector<std::string>{});
 }
 
-TEST_F(MainMenuTest, TheKnobMovesTheFocusAndAButtonWithoutItsScreenDoesNothing)
+TEST_F(MainMenuTest, TheKnobMovesTheFocusAndEachButtonOpensItsScreenOrNothing)
 {
     MainMenu* menu = showMainMenu();
     EXPECT_EQ(menu->getFocusedWidget(), nullptr) << "nothing is focused until the knob turns";
@@ -113,14 +113,22 @@ TEST_F(MainMenuTest, TheKnobMovesTheFocusAndAButtonWithoutItsScreenDoesNothing)
         EXPECT_EQ(menu->getFocusedWidget(), menu->getButton(step.focused)) << step.turn;
         EXPECT_TRUE(menu->getButton(step.focused)->hasFocus());
     }
+    // PRINT and MATERIAL/HOTCART have no screen yet; SYSTEM opens the maintenance menu.
     for (int i = 0; i < MainMenu::BUTTON_COUNT; ++i) {
-        EXPECT_EQ(menu->getButtonScreen(i), nullptr);
         window()->handleRotate(8);
         runFrames();
+        int const pressed = (i + 1) % MainMenu::BUTTON_COUNT;
+        ASSERT_TRUE(menu->getButton(pressed)->hasFocus());
+        GuiScreen* screen = menu->getButtonScreen(pressed);
+        EXPECT_EQ(screen != nullptr, pressed == 2) << pressed;
         window()->handlePress();
         runFrames();
-        EXPECT_EQ(window()->getActiveScreen(), menu);
+        EXPECT_EQ(window()->getActiveScreen(), screen != nullptr ? screen : menu) << pressed;
         EXPECT_TRUE(menu->isVisible());
+        if (screen != nullptr) {
+            screen->hideAll();
+            runFrames();
+        }
     }
 }
 
