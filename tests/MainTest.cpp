@@ -182,25 +182,37 @@ bool frameShows(std::string const& golden)
     return GoldenFrame::toText(TestEnvironment::readFrame()) == golden;
 }
 
-TEST(MainTest, ABootingPrinterGetsTheSplashInTheFirstFrameAndACompletedUpdateIsShownOverTheMenu)
+TEST(MainTest, ABootingPrinterShowsTheSplashFromTheFirstFrameUntilItIsReady)
 {
     TestEnvironment::installFonts();
     TestEnvironment::installResources();
     PrivateBus bus;
     MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
-    answerStartUp(services, "'en'", "False", "True", "booting");
+    answerStartUp(services, "'en'", "False", "False", "booting");
 
     ChildProcess program({DISPLAY_EXECUTABLE}, {});
     std::string const splash = GoldenFrame::reference("splash");
     ASSERT_TRUE(waitUntil([&] { return frameShows(splash); }, 20s))
         << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
-
-    // The update completed screen, created before the splash, covers it once
-    // start-up has asked, and the main menu waits below both.
     services.emitSignal(DBusPrinter::PATH, "propertyChanged", "sv", "['state', 'idle']");
-    std::string const completed = GoldenFrame::reference("update_completed_at_boot");
-    EXPECT_TRUE(waitUntil([&] { return frameShows(completed); }, 20s))
+    std::string const mainMenu = GoldenFrame::reference("main_menu");
+    EXPECT_TRUE(waitUntil([&] { return frameShows(mainMenu); }, 20s))
         << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
+}
+
+TEST(MainTest, AnUpdateCompletedBeforeTheStartCoversTheMainMenu)
+{
+    TestEnvironment::installFonts();
+    TestEnvironment::installResources();
+    PrivateBus bus;
+    MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
+    answerStartUp(services, "'en'", "False", "True");
+
+    ChildProcess program({DISPLAY_EXECUTABLE}, {});
+    std::string const completed = GoldenFrame::reference("update_completed_at_boot");
+    ASSERT_TRUE(waitUntil([&] { return frameShows(completed); }, 20s))
+        << program.output() << GoldenFrame::toText(TestEnvironment::readFrame());
+    // The main menu was built below it.
     auto const calls = services.fullCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "/nl/orvane/printer nl.orvane getActiveProcedures()"),
               calls.end());
