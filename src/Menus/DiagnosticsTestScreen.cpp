@@ -43,8 +43,9 @@ void DiagnosticsTestScreen::refresh()
         return;
     }
     m_results_read = m_finished;
-    // Right after a start, what the printer cached of an earlier run is stale.
-    std::uint64_t const maxAge = m_metadata_forgotten ? 0 : METADATA_MAX_AGE_MS;
+    // Right after a start, what the printer cached of an earlier run is
+    // stale, and at the end what it cached during the run.
+    std::uint64_t const maxAge = m_metadata_forgotten || m_finished ? 0 : METADATA_MAX_AGE_MS;
     m_metadata_forgotten = false;
     onMetaData(DBusPrinter::getInstance()->getMetaData(m_procedure_key, maxAge));
 }
