@@ -137,6 +137,19 @@ def test_a_reboot_is_announced_by_the_system_service(printer):
     printer.bus.wait_for_signal("onReboot", mark, SYSTEM[1])
 
 
+def test_a_reboot_starts_the_printer_again_and_a_boot_can_write_the_motion_firmware(printer):
+    boots = printer.control.state()["system"]["boots"]
+    printer.control.reboot()
+    wait_until(lambda: printer.control.state()["system"]["boots"] == boots + 1, 10, "the printer starting again")
+    wait_until(lambda: printer.control.state()["properties"]["printer"]["state"] == "idle", 10, "the start's end")
+    assert printer.control.boot(write_motion_firmware=True) == {"booting": True, "write_motion_firmware": True}
+    with pytest.raises(ControlError) as busy:
+        printer.control.boot()
+    assert busy.value.status == 409
+    wait_until(lambda: printer.control.procedures()["active"] == [
+        {"key": "HARDWARE_INITIALIZATION", "step": "FIRMWARE_UPDATE_WRITING"}], 10, "the firmware being written")
+
+
 def test_an_update_started_from_outside_runs_like_one_the_display_starts(printer):
     printer.control.firmware(update="FAILED_SIGNATURE")
     mark = printer.bus.mark()

@@ -137,7 +137,7 @@ def test_a_web_message_is_shown_and_dismissed(make_stack):
 
 def test_a_diagnostics_test_runs_and_is_aborted(make_stack):
     # Slow enough to abort the test while it runs.
-    stack = make_stack(time_scale=5.0)
+    stack = make_stack(time_scale=2.0)
     open_system_button(stack)
     stack.wait_for_text("Maintenance")
     choose(stack, "Diagnostics", 5)
@@ -145,7 +145,8 @@ def test_a_diagnostics_test_runs_and_is_aborted(make_stack):
     choose(stack, "XY Motion stresstest", 6)
     stack.wait_for_text("mm/s^2")
     stack.wait_for_text("PASS", timeout=20)
-    stack.wait_for_text("< CANCEL", inverted=True)
+    # The table is taller than its place: the knob scrolls it before CANCEL.
+    focus(stack, "< CANCEL")
     stack.press()
     stack.wait_for_call("messageProcedure", lambda call: call["arguments"] == ["TEST_XY_MOTION_SKIPS", "ABORT"])
     stack.wait_for_text("< RETURN", inverted=True)

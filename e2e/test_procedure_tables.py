@@ -15,7 +15,9 @@ KEYS_IN_USE = ("PARSE_HEADER", "PRINT", "PRE_PRINT_SETUP", "ALIGN_Z_AXIS", "DEPR
                "REPRINT_AFTER_ABORT", "HARDWARE_INITIALIZATION", "CHANGE_MATERIAL_WIZARD", "LOAD_MATERIAL_WIZARD",
                "UNLOAD_MATERIAL_WIZARD", "SELECT_MATERIAL_WIZARD", "CHANGE_HOTEND_WIZARD", "LOAD_HOTEND_WIZARD",
                "UNLOAD_HOTEND_WIZARD", "CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY", "SET_HOTEND_TEMPERATURE",
-               "MOVE_MATERIAL_0", "MOVE_MATERIAL_1", "HOME_HEAD", "HOME_BED", "RAISE_BED")
+               "MOVE_MATERIAL_0", "MOVE_MATERIAL_1", "HOME_HEAD", "HOME_BED", "RAISE_BED",
+               "GET_ENDSTOP_STATES", "PT100_HEATER_TEST", "TEST_XY_MOTION_SKIPS", "TEST_SWITCH_UP", "TEST_SWITCH_DOWN",
+               "TEST_SWITCH_UP_AND_DOWN", "TEST_EXTRUSION", "GET_CAPACITIVE_SENSOR_NOISE")
 
 
 class FakeServer:
@@ -166,6 +168,10 @@ def test_unloading_an_empty_feeder_skips_the_material_steps(machine):
     ("REPRINT_AFTER_ABORT", {}, "previous_job_known does not hold"),
     ("MOVE_MATERIAL_0", {"target": "x", "speed": "10.000000"}, "valid_move does not hold"),
     ("BREW_TEA", {}, "unknown procedure BREW_TEA"),
+    ("PT100_HEATER_TEST", {"target": "hot", "heating_time": "10", "settling_time": "4"},
+     "valid_heater_test does not hold"),
+    ("PT100_HEATER_TEST", {"target": "100"}, "needs the parameters heating_time, settling_time"),
+    ("TEST_EXTRUSION", {"hotend_nr": "2"}, "valid_hotend does not hold"),
 ])
 def test_starts_that_cannot_work_are_refused(machine, key, parameters, reason):
     started, why = machine.engine.start(key, parameters)
@@ -343,3 +349,57 @@ def test_moving_material_takes_as_long_as_the_distance_at_the_speed(machine):
     assert machine.engine.is_active("MOVE_MATERIAL_1")
     machine.advance(1)
     assert not machine.engine.is_active("MOVE_MATERIAL_1")
+
+
+def test_the_start_up_writes_the_motion_firmware_only_when_it_is_outdated(machine):
+    machine.engine.behaviour.motion_firmware_outdated = True
+    for writes in (True, False):
+        machine.server.signals.clear()
+        assert machine.engine.start("HARDWARE_INITIALIZATION")[0]
+        assert machine.changes("state") == ["booting"]
+        machine.advance(20)
+        assert ("FIRMWARE_UPDATE_WRITING" in machine.steps("HARDWARE_INITIALIZATION")) is writes
+        assert machine.changes("state") == ["booting", "idle"]
+
+
+def test_the_heater_test_heats_every_hotcart_and_waits_to_be_finished(machine):
+    assert machine.engine.start("PT100_HEATER_TEST", {"target": "100", "heating_time": "10", "settling_time": "4"})[0]
+    key = "PT100_HEATER_TEST"
+    states = []
+    for _ in range(40):
+        states.append(machine.engine.metadata_of(key)["STATUS"])
+        if machine.engine.current_step(key) == "FINISHED":
+            break
+        machine.advance(1.0)
+    assert list(dict.fromkeys(states)) == ["PREPARING", "STABILIZING", "HEATING", "HEATING_DONE", "FINISHED"]
+    metadata = machine.engine.metadata_of(key)
+    for index in range(2):
+        rise = metadata[f"end_temperature_hotend_{index}"] - metadata[f"start_temperature_hotend_{index}"]
+        assert rise >= 15.0
+    assert machine.engine.message(key, "FINISH")[0]
+    assert not machine.engine.is_active(key)
+    assert all(slot.heater.target == 0.0 for slot in machine.model.slots)
+
+
+def test_the_xy_test_reports_each_acceleration_in_turn_and_stops_on_abort(machine):
+    key = "TEST_XY_MOTION_SKIPS"
+    assert machine.engine.start(key)[0]
+    first = machine.engine.metadata_of(key)
+    assert first["accelerations"] == "1000,2000,3000,4000"
+    assert {first[f"{axis}_{value}_OK"] for axis in "XY" for value in (1000, 4000)} == {-1}
+    machine.run_until(key, "MOVING")
+    machine.advance(5.0)
+    reported = machine.engine.metadata_of(key)
+    assert (reported["X_1000_OK"], reported["Y_1000_OK"], reported["X_2000_OK"]) == (1, 1, -1)
+    assert machine.engine.message(key, "ABORT")[0]
+    assert not machine.engine.is_active(key)
+
+
+def test_the_extrusion_test_compares_the_flow_sensor_with_the_feeder(machine):
+    key = "TEST_EXTRUSION"
+    assert machine.engine.start(key, {"hotend_nr": "1"})[0]
+    machine.run_until(key, "EXTRUDING")
+    machine.advance(12.0)
+    metadata = machine.engine.metadata_of(key)
+    assert not machine.engine.is_active(key)
+    assert (metadata["display_hotend_nr"], metadata["extruded_length"], metadata["result"]) == (2, 100.0, "PASS")

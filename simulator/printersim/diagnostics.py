@@ -58,6 +58,8 @@ class DiagnosticsBehaviour:
                             result="")
 
     def action_judge_extrusion(self, run):
+        # The lengths at the end, whether or not anyone read them on the way.
+        run.metadata.update(self.progress_extrusion(run))
         extruded = run.metadata.get("extruded_length", 0.0)
         measured = run.metadata.get("measured_length", 0.0)
         run.metadata["result"] = "PASS" if extruded > 0 and measured >= 0.9 * extruded else "FAIL"
