@@ -1,6 +1,5 @@
 #include "RefreshTimer.h"
 
-#include "CachedValue.h"
 #include "Support/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,7 @@ TEST(RefreshTimerTest, DueAtOnceThenOncePerPeriodAndAgainAfterARestart)
         bool restart;
         bool due;
     } const steps[] = {
-        {0, false, true},   {0, false, false},  {999, false, false}, {1, false, true},
+        {0, false, true},    {0, false, false}, {999, false, false}, {1, false, true},
         {500, false, false}, {0, true, true},   {0, false, false},   {5000, false, true},
     };
     int index = 0;
@@ -29,22 +28,6 @@ TEST(RefreshTimerTest, DueAtOnceThenOncePerPeriodAndAgainAfterARestart)
         EXPECT_EQ(timer.due(), step.due) << "step " << index;
         ++index;
     }
-}
-
-TEST(CachedValueTest, ReadsOncePerMaximumAgeAndAfterAnInvalidation)
-{
-    TestClock clock;
-    int reads = 0;
-    CachedValue<int> value([&reads] { return ++reads * 10; }, 500);
-    EXPECT_EQ(value.get(), 10);
-    clock.advance(499);
-    EXPECT_EQ(value.get(), 10);
-    clock.advance(1);
-    EXPECT_EQ(value.get(), 20);
-    value.invalidate();
-    EXPECT_EQ(value.get(), 30);
-    EXPECT_EQ(value.get(), 30);
-    EXPECT_EQ(reads, 3);
 }
 
 } // namespace

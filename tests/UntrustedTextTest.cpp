@@ -24,7 +24,10 @@ TEST(UntrustedTextTest, MessagesKeepTheirTextButLoseControlsAndLength)
         {"placeholders stay as they are", "{user} #pb# {0} \\{x}", "{user} #pb# {0} \\{x}"},
         {"tabs, escapes and carriage returns become blanks", "a\tb\x1b[31mc\rd", "a b [31mc d"},
         {"line breaks up to the line limit", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", "1\n2\n3\n4\n5\n6\n7\n8 9 10"},
-        {"bytes that are not UTF-8 in the C1 range become blanks", "a\x85\x9f" "b", "a  b"},
+        {"bytes that are not UTF-8 in the C1 range become blanks",
+         "a\x85\x9f"
+         "b",
+         "a  b"},
         {"Latin-1 bytes that are not UTF-8 stay", "caf\xe9", "caf\xc3\xa9"},
         {"a text after a NUL is not read", std::string("ab\0cd", 5), "ab"},
     };

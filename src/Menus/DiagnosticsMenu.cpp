@@ -75,28 +75,29 @@ void DiagnosticsMenu::buildEntries()
 
     m_listbox->clearEntries();
     if (flowSensor) {
-        addTextEntry(getTranslation("@item:inmenu new menu", "Extrusion test"),
+        addTextEntry(getTranslation("@item:inmenu new menu", "Extrusion test"), UnicodeString(),
                      [this] { m_extrusion_menu->show(); });
     }
     if (hotendCount > 1) {
-        addTextEntry(getTranslation("@item:inmenu new menu", "Switching test"),
+        addTextEntry(getTranslation("@item:inmenu new menu", "Switching test"), UnicodeString(),
                      [this] { m_switching_menu->show(); });
     }
-    addTextEntry(getTranslation("@action:inmenu", "Heater sensor test"),
+    addTextEntry(getTranslation("@action:inmenu", "Heater sensor test"), UnicodeString(),
                  [this] { runTest([this] { return m_heater_screen->start(); }, m_heater_screen); });
-    addTextEntry(getTranslation("@item:inmenu new menu", "NFC spool holder test"),
+    addTextEntry(getTranslation("@item:inmenu new menu", "NFC spool holder test"), UnicodeString(),
                  [this] { m_nfc_hardware_screen->show(); });
-    addTextEntry(getTranslation("@item:inmenu new menu", "NFC reader test"),
+    addTextEntry(getTranslation("@item:inmenu new menu", "NFC reader test"), UnicodeString(),
                  [this] { m_nfc_reader_screen->show(); });
-    addTextEntry(getTranslation("@item:inmenu", "Limit switches"), [this] {
+    addTextEntry(getTranslation("@item:inmenu", "Limit switches"), UnicodeString(), [this] {
         runTest([this] { return m_limit_switches_screen->start(); }, m_limit_switches_screen);
     });
     UnicodeString const motionTip = getTranslation("@info:tooltip", "High accelerations");
     addTextEntry(
-        getTranslation("@action:inmenu", "XY Motion stresstest"),
+        getTranslation("@action:inmenu", "XY Motion stresstest"), UnicodeString(),
         [this] { runTest([this] { return m_motion_screen->start(); }, m_motion_screen); },
         [motionTip] { return motionTip; });
-    addTextEntry(getTranslation("@action:inmenu", "Dump logs to USB"), [this] { m_log_copy_screen->show(); });
+    addTextEntry(getTranslation("@action:inmenu", "Dump logs to USB"), UnicodeString(),
+                 [this] { m_log_copy_screen->show(); });
 
     m_developer_entry = new GuiListEntryCheckbox(getTranslation("@option:check in menu", "Developer mode"));
     m_developer_entry->setValue(DBusSystem::getInstance()->isDeveloperModeActive());

@@ -6,8 +6,7 @@
 #include <string>
 
 DiagnosticsScreen::DiagnosticsScreen(GuiScreen* parent)
-    : InfoScreen(parent, "DIAGNOSTICS",
-                 "Running CAP SENSOR NOISE diagnostics. Contact the test lab.")
+    : InfoScreen(parent, "DIAGNOSTICS", "Running CAP SENSOR NOISE diagnostics. Contact the test lab.")
 {
     m_button->setVisible(false);
     DBusPrinter* printer = DBusPrinter::getInstance();

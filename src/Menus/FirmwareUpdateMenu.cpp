@@ -28,9 +28,7 @@ UnicodeString withCapital(std::string const& releaseType)
 } // namespace
 
 FirmwareUpdateMenu::FirmwareUpdateMenu(GuiScreen* parent)
-    : MultiButtonMenu(parent), m_confirm_local(new ConfirmLocalUpdateScreen(this)),
-      m_target_versions([] { return DBusSystem::getInstance()->getUpdateTargetVersions(); },
-                        VERSIONS_MAX_AGE_MS)
+    : MultiButtonMenu(parent), m_confirm_local(new ConfirmLocalUpdateScreen(this))
 {
     m_title_bar->setImage("icon_system.png");
     setTitle(getTranslation("@title:menu", "Select update"));
@@ -80,8 +78,7 @@ void FirmwareUpdateMenu::rebuild()
 
 void FirmwareUpdateMenu::addNetworkReleases()
 {
-    m_target_versions.invalidate();
-    std::map<std::string, std::string> const offered = m_target_versions.get();
+    std::map<std::string, std::string> const offered = DBusSystem::getInstance()->getUpdateTargetVersions();
     for (char const* releaseType : RELEASE_TYPES) {
         if (offered.count(releaseType) == 0) {
             continue;
@@ -91,12 +88,13 @@ void FirmwareUpdateMenu::addNetworkReleases()
         addTextEntry(
             getTranslation("@action:inmenu", "{release_type} version")
                 .formatMap(std::map<UnicodeString, UnicodeString>{{"release_type", withCapital(type)}}),
-            [check] { check->show(); },
-            [this, type] {
-                auto const& versions = m_target_versions.get();
+            UnicodeString(), [check] { check->show(); },
+            [type] {
+                auto const versions = DBusSystem::getInstance()->getUpdateTargetVersions();
                 auto const version = versions.find(type);
                 return version != versions.end() ? UnicodeString(version->second) : UnicodeString();
-            });
+            },
+            VERSIONS_MAX_AGE_MS);
     }
 }
 
@@ -111,7 +109,7 @@ void FirmwareUpdateMenu::addUsbReleases()
     contents.applyFileFilter(isUpdateFile);
     contents.reverseSort();
     contents.traverseFiles([this, &partition](std::string const& name) {
-        addTextEntry(UnicodeString(name), [this, partition, name] {
+        addTextEntry(UnicodeString(name), UnicodeString(), [this, partition, name] {
             m_confirm_local->setFile(partition, name);
             m_confirm_local->show();
         });

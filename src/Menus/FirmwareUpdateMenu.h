@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CachedValue.h"
 #include "Menus/Components/MultiButtonMenu.h"
 
 #include <cstdint>
@@ -45,6 +44,5 @@ private:
     // Built once: a check screen per release type, in the order of the list.
     std::map<std::string, SystemUpdateCheckScreen*> m_check_screens;
     ConfirmLocalUpdateScreen* m_confirm_local;
-    CachedValue<std::map<std::string, std::string>> m_target_versions;
     bool m_shown_fresh = false;
 };

@@ -25,14 +25,7 @@ int hotendCount()
 
 } // namespace
 
-MaintenanceMenu::MaintenanceMenu(GuiScreen* parent)
-    : MultiButtonMenu(parent), m_hotend_count(hotendCount()),
-      m_version([] { return UnicodeString(DBusSystem::getInstance()->getVersion()); }, STATUS_MAX_AGE_MS),
-      m_machine_type(
-          [] {
-              return UnicodeString(DBusPrinter::getInstance()->getProperty("machine_type_name").getString());
-          },
-          STATUS_MAX_AGE_MS)
+MaintenanceMenu::MaintenanceMenu(GuiScreen* parent) : MultiButtonMenu(parent), m_hotend_count(hotendCount())
 {
     // The answer is then known when the update menu opens.
     DBusSystem::getInstance()->checkForFirmwareUpdates(CHECKED_RELEASE_TYPE);
@@ -80,8 +73,6 @@ void MaintenanceMenu::onFocusGained(FocusSource source)
         m_shown_fresh = false;
         // A printer service that came up late has filled the values by now.
         m_hotend_count = hotendCount();
-        m_version.invalidate();
-        m_machine_type.invalidate();
         buildEntries();
     }
     MultiButtonMenu::onFocusGained(source);
@@ -91,28 +82,32 @@ void MaintenanceMenu::buildEntries()
 {
     m_listbox->clearEntries();
     addTextEntry(
-        getTranslation("@item:inmenu new menu", "Update firmware"),
-        [this] { m_firmware_update_menu->show(); }, [this] { return m_version.get(); });
+        getTranslation("@item:inmenu new menu", "Update firmware"), UnicodeString(),
+        [this] { m_firmware_update_menu->show(); },
+        [] { return UnicodeString(DBusSystem::getInstance()->getVersion()); });
     addTextEntry(
-        getTranslation("@item:inmenu new menu", "About this printer"),
-        [this] { m_machine_info_screen->show(); }, [this] { return m_machine_type.get(); });
-    addTextEntry(getTranslation("@action:inmenu", "Certifications"),
+        getTranslation("@item:inmenu new menu", "About this printer"), UnicodeString(),
+        [this] { m_machine_info_screen->show(); },
+        [] {
+            return UnicodeString(DBusPrinter::getInstance()->getProperty("machine_type_name").getString());
+        });
+    addTextEntry(getTranslation("@action:inmenu", "Certifications"), UnicodeString(),
                  [this] { m_certifications_screen->show(); });
     UnicodeString const factoryResetTip = getTranslation("@info:tooltip", "Factory reset.");
     addTextEntry(
-        getTranslation("@action:inmenu", "Factory reset"), [this] { m_factory_reset_screen->show(); },
-        [factoryResetTip] { return factoryResetTip; });
+        getTranslation("@action:inmenu", "Factory reset"), UnicodeString(),
+        [this] { m_factory_reset_screen->show(); }, [factoryResetTip] { return factoryResetTip; });
     if (FileSystem::exists(FLEET_MANAGEMENT_DIRECTORY)) {
         UnicodeString const fleetResetTip = getTranslation("@info:tooltip", "Clear all Pelora Connect data.");
         addTextEntry(
-            getTranslation("@action:inmenu", "Pelora Connect reset"),
+            getTranslation("@action:inmenu", "Pelora Connect reset"), UnicodeString(),
             [this] { m_fleet_reset_screen->show(); }, [fleetResetTip] { return fleetResetTip; });
     }
     if (m_hotend_count > 1 && m_calibration_menu->hasCalibrations()) {
-        addTextEntry(getTranslation("@item:inmenu new menu", "Calibration"),
+        addTextEntry(getTranslation("@item:inmenu new menu", "Calibration"), UnicodeString(),
                      [this] { m_calibration_menu->show(); });
     }
-    addTextEntry(getTranslation("@item:inmenu new menu", "Diagnostics"),
+    addTextEntry(getTranslation("@item:inmenu new menu", "Diagnostics"), UnicodeString(),
                  [this] { m_diagnostics_menu->show(); });
     addReturnEntry();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CachedValue.h"
 #include "Menus/Components/MultiButtonMenu.h"
 #include "UnicodeString.h"
 
@@ -26,8 +25,6 @@ public:
     // What the web-interface authorisation service expects for its reset.
     static constexpr char const* WEB_API_RESET_TEXT = "HJCCXTA_TDGVBFCFB_ZMG:mimzqms";
     static constexpr char const* CHECKED_RELEASE_TYPE = "stable";
-    // How old the status lines' values may be.
-    static constexpr std::uint64_t STATUS_MAX_AGE_MS = 1000;
 
     explicit MaintenanceMenu(GuiScreen* parent);
 
@@ -49,7 +46,5 @@ private:
     BackConfirmScreen* m_factory_reset_screen;
     BackConfirmScreen* m_fleet_reset_screen;
     InfoScreen* m_factory_reset_failed_screen;
-    CachedValue<UnicodeString> m_version;
-    CachedValue<UnicodeString> m_machine_type;
     bool m_shown_fresh = false;
 };

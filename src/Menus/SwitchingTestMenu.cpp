@@ -19,9 +19,10 @@ SwitchingTestMenu::SwitchingTestMenu(GuiScreen* parent, DiagnosticsMenu* diagnos
         };
     };
     UnicodeString const switchingTip = getTranslation("@info:tooltip", "30s. switching");
-    addTextEntry(getTranslation("@action:inmenu", "Hotcart 2 up"), start("TEST_SWITCH_UP"));
-    addTextEntry(getTranslation("@action:inmenu", "Hotcart 2 down"), start("TEST_SWITCH_DOWN"));
-    addTextEntry(getTranslation("@action:inmenu", "Switching test"), start("TEST_SWITCH_UP_AND_DOWN"),
-                 [switchingTip] { return switchingTip; });
+    addTextEntry(getTranslation("@action:inmenu", "Hotcart 2 up"), UnicodeString(), start("TEST_SWITCH_UP"));
+    addTextEntry(getTranslation("@action:inmenu", "Hotcart 2 down"), UnicodeString(),
+                 start("TEST_SWITCH_DOWN"));
+    addTextEntry(getTranslation("@action:inmenu", "Switching test"), UnicodeString(),
+                 start("TEST_SWITCH_UP_AND_DOWN"), [switchingTip] { return switchingTip; });
     addReturnEntry();
 }

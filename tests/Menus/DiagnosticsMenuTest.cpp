@@ -88,13 +88,14 @@ TEST_F(DiagnosticsMenuTest, TheEntriesFollowThePrintersFeatures)
         {"flow sensor and two Hotcarts",
          1,
          2,
-         {"Extrusion test", "Switching test", "Heater sensor test", "NFC spool holder test", "NFC reader test",
-          "Limit switches", "XY Motion stresstest", "Dump logs to USB", "[ ]", "< Return"}},
+         {"Extrusion test", "Switching test", "Heater sensor test", "NFC spool holder test",
+          "NFC reader test", "Limit switches", "XY Motion stresstest", "Dump logs to USB",
+          "[ ] Developer mode", "< Return"}},
         {"neither",
          0,
          1,
-         {"Heater sensor test", "NFC spool holder test", "NFC reader test", "Limit switches", "XY Motion stresstest",
-          "Dump logs to USB", "[ ]", "< Return"}},
+         {"Heater sensor test", "NFC spool holder test", "NFC reader test", "Limit switches",
+          "XY Motion stresstest", "Dump logs to USB", "[ ] Developer mode", "< Return"}},
     };
     build();
     for (auto const& c : cases) {
@@ -107,7 +108,7 @@ TEST_F(DiagnosticsMenuTest, TheEntriesFollowThePrintersFeatures)
         close();
     }
     open(menu);
-    EXPECT_EQ(ScreenProbe::description(menu, 4), "High accelerations");
+    EXPECT_EQ(ScreenProbe::descriptions(menu).at(4), "High accelerations");
 }
 
 TEST_F(DiagnosticsMenuTest, DeveloperModeGoesOnOnlyAfterAYesAndOffAtOnce)
@@ -116,7 +117,7 @@ TEST_F(DiagnosticsMenuTest, DeveloperModeGoesOnOnlyAfterAYesAndOffAtOnce)
     build();
     open(menu);
     printer.clearCalls();
-    press(menu, "[ ]");
+    press(menu, "[ ] Developer mode");
     QuestionScreen* question = menu->getDeveloperModeQuestion();
     ASSERT_EQ(active(), question);
     focusButton("NO");
@@ -161,7 +162,8 @@ TEST_F(DiagnosticsMenuTest, ATestShowsOnlyWhenThePrinterAcceptsItsStart)
         press(menu, c.entry);
         EXPECT_EQ(printer.calls(PRINTER, "startProcedure"), std::vector<std::string>{c.procedure}) << c.entry;
         EXPECT_EQ(active(), menu->getRefusedScreen()) << c.entry;
-        EXPECT_EQ(ScreenProbe::labels(active()), std::vector<std::string>{"The printer cannot run this test now."});
+        EXPECT_EQ(ScreenProbe::labels(active()),
+                  std::vector<std::string>{"The printer cannot run this test now."});
         knob.press();
         EXPECT_EQ(active(), menu) << c.entry;
 
@@ -199,7 +201,7 @@ TEST_F(DiagnosticsMenuTest, TheSwitchingAndExtrusionEntriesStartTheirProcedures)
     }
     open(menu);
     press(menu, "Switching test");
-    EXPECT_EQ(ScreenProbe::description(active(), 2), "30s. switching");
+    EXPECT_EQ(ScreenProbe::descriptions(active()).at(2), "30s. switching");
 }
 
 TEST_F(DiagnosticsMenuTest, TheNfcTestsAskTheReaderOnceASecond)
@@ -226,7 +228,8 @@ TEST_F(DiagnosticsMenuTest, TheNfcTestsAskTheReaderOnceASecond)
         EXPECT_TRUE(printer.calls(DBusNfc::PATH).empty()) << c.entry;
         clock.advance(1000);
         Knob::pass();
-        EXPECT_EQ(ScreenProbe::labels(active()), std::vector<std::string>{"NFC Hardware not found."}) << c.entry;
+        EXPECT_EQ(ScreenProbe::labels(active()), std::vector<std::string>{"NFC Hardware not found."})
+            << c.entry;
         knob.press();
         EXPECT_EQ(active(), menu) << c.entry;
         close();

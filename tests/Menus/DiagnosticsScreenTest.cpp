@@ -29,7 +29,8 @@ TEST(DiagnosticsScreenTest, CoversTheMainMenuWhileTheSensorNoiseIsMeasured)
     Knob::pass();
     ASSERT_EQ(GuiWindow::getInstance()->getActiveScreen(), menu);
 
-    printer.deliver(DBusPrinter::PATH, "onProcedureStart", "ss", "['GET_CAPACITIVE_SENSOR_NOISE', 'MEASURING']");
+    printer.deliver(DBusPrinter::PATH, "onProcedureStart", "ss",
+                    "['GET_CAPACITIVE_SENSOR_NOISE', 'MEASURING']");
     Knob::pass();
     GuiScreen* screen = GuiWindow::getInstance()->getActiveScreen();
     ASSERT_NE(dynamic_cast<DiagnosticsScreen*>(screen), nullptr);

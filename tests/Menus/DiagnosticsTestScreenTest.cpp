@@ -163,7 +163,8 @@ TEST_F(DiagnosticsTestScreenTest, ShowingItOftenChangesNothingInHowItFollowsItsP
 TEST_F(DiagnosticsTestScreenTest, LimitSwitchesShowWhichSwitchIsPressed)
 {
     auto* screen = started<LimitSwitchesScreen>("{'X': 1, 'Y': 0}");
-    EXPECT_EQ(ScreenProbe::labels(screen), (std::vector<std::string>{"X [X]\nY [ ]\nZ [ ]", "Test limit switches"}));
+    EXPECT_EQ(ScreenProbe::labels(screen),
+              (std::vector<std::string>{"X [X]\nY [ ]\nZ [ ]", "Test limit switches"}));
     EXPECT_EQ(ScreenProbe::focused(screen), "< RETURN");
     setMetaData(LimitSwitchesScreen::PROCEDURE_KEY, "{'X': 0, 'Y': 1, 'Z': 7}");
     EXPECT_EQ(ScreenProbe::labels(screen).at(0), "X [ ]\nY [X]\nZ [X]");
@@ -187,8 +188,8 @@ TEST_F(DiagnosticsTestScreenTest, TheHeaterTestFollowsItsStatesAndJudgesEachRise
         std::string bottom;
         char const* button;
     } const steps[] = {
-        {"{'STATUS': 'PREPARING'}", "1: 24\u00B0C / 0\u00B0C\n2: 24\u00B0C / 0\u00B0C", "Will start on 100\u00B0C",
-         "CANCEL"},
+        {"{'STATUS': 'PREPARING'}", "1: 24\u00B0C / 0\u00B0C\n2: 24\u00B0C / 0\u00B0C",
+         "Will start on 100\u00B0C", "CANCEL"},
         {"{'STATUS': 'STABILIZING', 'REMAINING': 3.4}", "1: 24\u00B0C / 0\u00B0C\n2: 24\u00B0C / 0\u00B0C",
          "3 sec.", "CANCEL"},
         {"{'STATUS': 'HEATING', 'REMAINING': 9.0, 'start_temperature_hotend_0': 24.5, "
@@ -203,7 +204,8 @@ TEST_F(DiagnosticsTestScreenTest, TheHeaterTestFollowsItsStatesAndJudgesEachRise
     };
     for (auto const& step : steps) {
         setMetaData(HeaterPT100TestScreen::PROCEDURE_KEY, step.metadata);
-        EXPECT_EQ(ScreenProbe::labels(screen), (std::vector<std::string>{step.text, step.bottom})) << step.metadata;
+        EXPECT_EQ(ScreenProbe::labels(screen), (std::vector<std::string>{step.text, step.bottom}))
+            << step.metadata;
         EXPECT_EQ(ScreenProbe::buttons(screen), std::vector<std::string>{step.button}) << step.metadata;
     }
     printer.clearCalls();
@@ -214,12 +216,12 @@ TEST_F(DiagnosticsTestScreenTest, TheHeaterTestFollowsItsStatesAndJudgesEachRise
 
 TEST_F(DiagnosticsTestScreenTest, TheXyMotionTestShowsATableOfAccelerations)
 {
-    auto* screen = started<MotionXySkipsTestScreen>(
-        "{'accelerations': '1000, 2000,,3000', 'X_1000_OK': 1, 'Y_1000_OK': 0, 'X_2000_OK': -1, 'Y_3000_OK': 5}");
+    auto* screen = started<MotionXySkipsTestScreen>("{'accelerations': '1000, 2000,,3000', 'X_1000_OK': 1, "
+                                                    "'Y_1000_OK': 0, 'X_2000_OK': -1, 'Y_3000_OK': 5}");
     EXPECT_EQ(ScreenProbe::labels(screen), std::vector<std::string>{"mm/s^2    X    Y    \n"
-                                                                     "1000:    PASS FAIL\n"
-                                                                     "2000:    ...  ... \n"
-                                                                     "3000:    ...  ... "});
+                                                                    "1000:    PASS FAIL\n"
+                                                                    "2000:    ...  ... \n"
+                                                                    "3000:    ...  ... "});
     EXPECT_EQ(ScreenProbe::buttons(screen), std::vector<std::string>{"< CANCEL"});
     setMetaData(MotionXySkipsTestScreen::PROCEDURE_KEY, "{}");
     EXPECT_EQ(ScreenProbe::labels(screen), std::vector<std::string>{"mm/s^2    X    Y    "});
@@ -236,9 +238,11 @@ TEST_F(DiagnosticsTestScreenTest, TheExtrusionTestComparesTheLengthsAndGivesAVer
     signal("onProcedureStart", ExtrusionTestScreen::PROCEDURE_KEY, "HEATUP_WAIT");
     setMetaData(ExtrusionTestScreen::PROCEDURE_KEY,
                 "{'display_hotend_nr': 2, 'extruded_length': 42.25, 'measured_length': 40.0, 'result': ''}");
-    EXPECT_EQ(ScreenProbe::labels(screen), std::vector<std::string>{"Extruder 2\nExtruded: 42.2 mm\nMeasured: 40.0 mm"});
-    setMetaData(ExtrusionTestScreen::PROCEDURE_KEY,
-                "{'display_hotend_nr': 2, 'extruded_length': 100.0, 'measured_length': 96.0, 'result': 'PASS'}");
+    EXPECT_EQ(ScreenProbe::labels(screen),
+              std::vector<std::string>{"Extruder 2\nExtruded: 42.2 mm\nMeasured: 40.0 mm"});
+    setMetaData(
+        ExtrusionTestScreen::PROCEDURE_KEY,
+        "{'display_hotend_nr': 2, 'extruded_length': 100.0, 'measured_length': 96.0, 'result': 'PASS'}");
     signal("onProcedureFinished", ExtrusionTestScreen::PROCEDURE_KEY);
     EXPECT_EQ(ScreenProbe::labels(screen),
               std::vector<std::string>{"Extruder 2\nExtruded: 100.0 mm\nMeasured: 96.0 mm\nPASS"});

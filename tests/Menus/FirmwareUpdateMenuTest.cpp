@@ -58,16 +58,18 @@ protected:
 
 TEST_F(FirmwareUpdateMenuTest, ListsTheNetworkReleasesInTheirOrderThenTheUpdateFilesOfTheLastDrive)
 {
-    printer.set(SYSTEM, "target_versions", "{'internal': '6.0-dev', 'nightly': '7', 'testing': '5.4.0', 'stable': '5.3.0'}");
+    printer.set(SYSTEM, "target_versions",
+                "{'internal': '6.0-dev', 'nightly': '7', 'testing': '5.4.0', 'stable': '5.3.0'}");
     printer.insertDrive("usb0", {"older.swu"});
-    printer.insertDrive("usb1", {"a.swu", "b.swu", "firmware.swu", "C.SWU", "notes.swu.txt", "swu", ".hidden.swu"});
+    printer.insertDrive("usb1",
+                        {"a.swu", "b.swu", "firmware.swu", "C.SWU", "notes.swu.txt", "swu", ".hidden.swu"});
     open();
     EXPECT_EQ(ScreenProbe::entries(menu),
-              (std::vector<std::string>{"Stable version", "Testing version", "Internal version", "firmware.swu", "b.swu",
-                                        "a.swu", "< Return"}));
-    EXPECT_EQ(ScreenProbe::description(menu, 0), "5.3.0");
-    EXPECT_EQ(ScreenProbe::description(menu, 2), "6.0-dev");
-    EXPECT_EQ(ScreenProbe::description(menu, 3), "");
+              (std::vector<std::string>{"Stable version", "Testing version", "Internal version",
+                                        "firmware.swu", "b.swu", "a.swu", "< Return"}));
+    EXPECT_EQ(ScreenProbe::descriptions(menu).at(0), "5.3.0");
+    EXPECT_EQ(ScreenProbe::descriptions(menu).at(2), "6.0-dev");
+    EXPECT_EQ(ScreenProbe::descriptions(menu).at(3), "");
 
     printer.set(SYSTEM, "target_versions", "{}");
     printer.removeDrive("usb1");
@@ -83,7 +85,7 @@ TEST_F(FirmwareUpdateMenuTest, UpdateFilesAreNamedBySuffixExactly)
         char const* name;
         bool update;
     } const cases[] = {
-        {"a.swu", true}, {".swu", true}, {"a.b.swu", true}, {"a.SWU", false},
+        {"a.swu", true},      {".swu", true}, {"a.b.swu", true}, {"a.SWU", false},
         {"a.swu.bak", false}, {"swu", false}, {"a.swux", false}, {"", false},
     };
     for (auto const& c : cases) {
@@ -123,7 +125,8 @@ TEST_F(FirmwareUpdateMenuTest, AFileFromTheDriveIsInstalledOnlyAfterAQuestionTha
     knob.press();
     knob.turn(1);
     knob.press();
-    EXPECT_EQ(printer.calls(SYSTEM), std::vector<std::string>{"startLocalUpdate('/media/usb0/firmware-5.3.0.swu')"});
+    EXPECT_EQ(printer.calls(SYSTEM),
+              std::vector<std::string>{"startLocalUpdate('/media/usb0/firmware-5.3.0.swu')"});
 }
 
 TEST_F(FirmwareUpdateMenuTest, ADriveRemovedUnderTheQuestionClosesItAndTheListFollowsTheDrives)
@@ -136,8 +139,8 @@ TEST_F(FirmwareUpdateMenuTest, ADriveRemovedUnderTheQuestionClosesItAndTheListFo
     printer.removeDrive("usb1");
     Knob::pass();
     EXPECT_EQ(active(), menu);
-    EXPECT_EQ(ScreenProbe::entries(menu), (std::vector<std::string>{"Stable version", "Testing version", "old.swu",
-                                                                   "< Return"}));
+    EXPECT_EQ(ScreenProbe::entries(menu),
+              (std::vector<std::string>{"Stable version", "Testing version", "old.swu", "< Return"}));
 }
 
 TEST_F(FirmwareUpdateMenuTest, EachShowingOfACheckChecksOnceAndTheQuestionsAnswerClosesIt)
@@ -150,14 +153,16 @@ TEST_F(FirmwareUpdateMenuTest, EachShowingOfACheckChecksOnceAndTheQuestionsAnswe
     EXPECT_EQ(active(), check);
     EXPECT_EQ(ScreenProbe::labels(check), std::vector<std::string>{"Checking for updates..."});
     EXPECT_EQ(ScreenProbe::buttons(check), std::vector<std::string>{"CANCEL"});
-    EXPECT_EQ(printer.calls(SYSTEM), std::vector<std::string>{"checkForFirmwareUpdates('stable')"});
+    EXPECT_EQ(printer.calls(SYSTEM, "checkForFirmwareUpdates"),
+              std::vector<std::string>{"checkForFirmwareUpdates('stable')"});
 
     answer("onHasNewFirmware", "ss", "['testing', '5.4.0']");
     EXPECT_EQ(active(), check) << "an answer for another release type";
     answer("onHasNewFirmware", "ss", "['stable', '5.3.0']");
     ConfirmSystemUpdateScreen* question = check->getConfirmScreen();
     ASSERT_EQ(active(), question);
-    EXPECT_EQ(ScreenProbe::labels(question), std::vector<std::string>{"New stable firmware available: 5.3.0"});
+    EXPECT_EQ(ScreenProbe::labels(question),
+              std::vector<std::string>{"New stable firmware available: 5.3.0"});
 
     // Back from the question: no second check, no loop.
     knob.turn(-1);

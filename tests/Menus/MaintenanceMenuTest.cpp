@@ -81,13 +81,15 @@ TEST_F(MaintenanceMenuTest, TheEntriesFollowThePrinterAndTheirStatusLines)
         {"a printer on its own with one Hotcart",
          1,
          false,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Diagnostics", "< Return"},
+         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Diagnostics",
+          "< Return"},
          {"5.2.1", "Orvane Dual", "", "Factory reset.", "", ""}},
     };
     build();
     for (auto const& c : cases) {
         if (c.fleet) {
-            TestEnvironment::writeFile(std::string(MaintenanceMenu::FLEET_MANAGEMENT_DIRECTORY) + "/__init__.py", "");
+            TestEnvironment::writeFile(
+                std::string(MaintenanceMenu::FLEET_MANAGEMENT_DIRECTORY) + "/__init__.py", "");
         } else {
             std::filesystem::remove_all(TestEnvironment::hostPath("/usr/lib/python3"));
         }
@@ -95,30 +97,26 @@ TEST_F(MaintenanceMenuTest, TheEntriesFollowThePrinterAndTheirStatusLines)
                         "['hotend_count', dbus.Int32(" + std::to_string(c.hotends) + ")]");
         open();
         EXPECT_EQ(ScreenProbe::entries(menu), c.entries) << c.name;
-        std::vector<std::string> descriptions;
-        for (std::size_t i = 0; i < c.entries.size(); ++i) {
-            descriptions.push_back(ScreenProbe::description(menu, static_cast<int>(i)));
-        }
-        EXPECT_EQ(descriptions, c.descriptions) << c.name;
+        EXPECT_EQ(ScreenProbe::descriptions(menu), c.descriptions) << c.name;
         menu->hideAll();
         Knob::pass();
     }
 }
 
-TEST_F(MaintenanceMenuTest, AsksForTheStableFirmwareAtOnceAndTheVersionOnceASecondAtMost)
+TEST_F(MaintenanceMenuTest, AsksForTheStableFirmwareAtOnceAndTheVersionWhenItsEntryIsSelected)
 {
     build();
     EXPECT_EQ(printer.calls(SYSTEM, "checkForFirmwareUpdates"),
               std::vector<std::string>{"checkForFirmwareUpdates('stable')"});
-    open();
     printer.clearCalls();
+    open();
+    EXPECT_EQ(printer.calls(SYSTEM, "getVersion").size(), 1u) << "the first entry is selected";
+    clock.advance(60000);
     Knob::pass(40);
-    clock.advance(MaintenanceMenu::STATUS_MAX_AGE_MS - 1);
-    Knob::pass();
-    EXPECT_TRUE(printer.calls(SYSTEM, "getVersion").empty());
-    clock.advance(1);
-    Knob::pass();
-    EXPECT_EQ(printer.calls(SYSTEM, "getVersion").size(), 1u);
+    EXPECT_EQ(printer.calls(SYSTEM, "getVersion").size(), 1u) << "no call per frame";
+    knob.turn(4);
+    knob.turn(-4);
+    EXPECT_EQ(printer.calls(SYSTEM, "getVersion").size(), 2u);
 }
 
 TEST_F(MaintenanceMenuTest, FactoryResetAsksFirstAndSaysWhenThePrinterRefuses)
@@ -127,8 +125,9 @@ TEST_F(MaintenanceMenuTest, FactoryResetAsksFirstAndSaysWhenThePrinterRefuses)
     open();
     printer.clearCalls();
     press("Factory reset");
-    EXPECT_EQ(ScreenProbe::labels(active()),
-              std::vector<std::string>{"Reset to factory settings except for Hotcart and active leveling data."});
+    EXPECT_EQ(
+        ScreenProbe::labels(active()),
+        std::vector<std::string>{"Reset to factory settings except for Hotcart and active leveling data."});
     knob.turn(-1);
     knob.press();
     EXPECT_EQ(active(), menu);
@@ -170,15 +169,16 @@ TEST_F(MaintenanceMenuTest, TheFleetResetClearsBothServicesThenRestarts)
     knob.press();
     std::vector<std::string> calls = printer.mock().fullCalls();
     // The knob's beep is no part of the reset.
-    calls.erase(std::remove_if(calls.begin(), calls.end(),
-                               [](std::string const& call) { return call.find(" beep(") != std::string::npos; }),
-                calls.end());
+    calls.erase(
+        std::remove_if(calls.begin(), calls.end(),
+                       [](std::string const& call) { return call.find(" beep(") != std::string::npos; }),
+        calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{
-                                              "/nl/orvane/cluster nl.orvane resetSettings('USER')",
-                                              "/nl/orvane/interface/http/auth nl.orvane "
-                                              "resetSettings('HJCCXTA_TDGVBFCFB_ZMG:mimzqms')",
-                                              "/nl/orvane/system nl.orvane rebootMachine()",
-                                          }));
+                         "/nl/orvane/cluster nl.orvane resetSettings('USER')",
+                         "/nl/orvane/interface/http/auth nl.orvane "
+                         "resetSettings('HJCCXTA_TDGVBFCFB_ZMG:mimzqms')",
+                         "/nl/orvane/system nl.orvane rebootMachine()",
+                     }));
 }
 
 TEST_F(MaintenanceMenuTest, EachEntryOpensItsScreen)
@@ -208,7 +208,7 @@ TEST_F(MaintenanceMenuTest, EachEntryOpensItsScreen)
     }
     open();
     press("Certifications");
-    EXPECT_EQ(ScreenProbe::entries(active()), (std::vector<std::string>{"picture", "picture", "< Return"}));
+    EXPECT_EQ(ScreenProbe::entries(active()), (std::vector<std::string>{"?", "?", "< Return"}));
 }
 
 } // namespace

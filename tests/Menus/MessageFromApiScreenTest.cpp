@@ -53,7 +53,8 @@ TEST_F(MessageFromApiScreenTest, APressDismissesAndOnlyTheServiceClearsTheMessag
 
     send("'The print is ready. Please collect it.'", "'GOT IT'");
     EXPECT_TRUE(screen->isVisible());
-    EXPECT_EQ(ScreenProbe::labels(screen), std::vector<std::string>{"The print is ready. Please collect it."});
+    EXPECT_EQ(ScreenProbe::labels(screen),
+              std::vector<std::string>{"The print is ready. Please collect it."});
     EXPECT_EQ(ScreenProbe::buttons(screen), std::vector<std::string>{"GOT IT"});
     EXPECT_EQ(ScreenProbe::focused(screen), "GOT IT");
     EXPECT_GOLDEN_FRAME("web_message");
@@ -88,7 +89,8 @@ TEST_F(MessageFromApiScreenTest, NetworkTextIsShownAsTextWhateverItHolds)
         {"controls", "'a\\tb\\x1bc'", "'O\\nK'", "a b c", "O K"},
         {"a long caption", "'Hi'", "'Y' * 100", "Hi", std::string(17, 'Y') + "..."},
         {"far too long", "'z' * 10000", "'OK'", std::string(277, 'z') + "...", "OK"},
-        {"line breaks only", "'\\n' * 10000", "'OK'", std::string(7, '\n') + std::string(270, ' ') + "...", "OK"},
+        {"line breaks only", "'\\n' * 10000", "'OK'", std::string(7, '\n') + std::string(270, ' ') + "...",
+         "OK"},
     };
     for (auto const& c : cases) {
         send(c.text, c.caption);

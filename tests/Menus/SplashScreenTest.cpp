@@ -40,7 +40,8 @@ TEST_F(SplashScreenTest, ABootingPrinterShowsTheSplashAtOnceAndAnyOtherStateHide
     {
         char const* state;
         bool visible;
-    } const steps[] = {{"idle", false}, {"booting", true}, {"printing", false}, {"", false}, {"booting", true}};
+    } const steps[] = {
+        {"idle", false}, {"booting", true}, {"printing", false}, {"", false}, {"booting", true}};
     for (auto const& step : steps) {
         setState(step.state);
         EXPECT_EQ(splash->isVisible(), step.visible) << step.state;

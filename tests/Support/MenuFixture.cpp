@@ -9,6 +9,7 @@
 #include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
 #include "Menus/Components/MultiButtonMenu.h"
+#include "Support/ScreenProbe.h"
 #include "Support/WidgetScreen.h"
 
 namespace {
@@ -80,26 +81,12 @@ GuiListEntry* MenuFixture::entry(MultiButtonMenu* menu, int index)
 
 std::vector<std::string> MenuFixture::texts(MultiButtonMenu* menu)
 {
-    std::vector<std::string> result;
-    for (auto const& item : menu->getListbox()->getEntries()) {
-        if (auto const* text = dynamic_cast<GuiListEntryText const*>(item.get())) {
-            result.push_back(text->getText().toUtf8());
-        } else if (auto const* box = dynamic_cast<GuiListEntryCheckbox const*>(item.get())) {
-            result.push_back((box->getValue() ? "[x] " : "[ ] ") + box->getText().toUtf8());
-        } else {
-            result.emplace_back("?");
-        }
-    }
-    return result;
+    return ScreenProbe::entries(menu);
 }
 
 std::vector<std::string> MenuFixture::descriptions(MultiButtonMenu* menu)
 {
-    std::vector<std::string> result;
-    for (auto const& item : menu->getListbox()->getEntries()) {
-        result.push_back(item->getMetaData().toUtf8());
-    }
-    return result;
+    return ScreenProbe::descriptions(menu);
 }
 
 std::string MenuFixture::shownDescription(MultiButtonMenu* menu)

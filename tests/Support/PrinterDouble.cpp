@@ -25,8 +25,9 @@ constexpr char const* MARKER_INTERFACE = "org.tavir.Test";
 constexpr char const* BASE_MOUNTS = "/dev/root / ext4 rw 0 0\n";
 
 std::vector<std::string> const SERVICES{
-    DBusPrinter::SERVICE,        DBusSystem::SERVICE, DBusNfc::SERVICE, DBusCluster::SERVICE,
-    DBusDisplayMessage::SERVICE, DBusInterfaceHttpAuth::SERVICE, DBusBeep::SERVICE,
+    DBusPrinter::SERVICE, DBusSystem::SERVICE,         DBusNfc::SERVICE,
+    DBusCluster::SERVICE, DBusDisplayMessage::SERVICE, DBusInterfaceHttpAuth::SERVICE,
+    DBusBeep::SERVICE,
 };
 
 } // namespace
@@ -34,11 +35,13 @@ std::vector<std::string> const SERVICES{
 PrinterDouble::PrinterDouble() : m_mock(SERVICES)
 {
     std::string const printer = DBusPrinter::PATH;
-    m_mock.addProperties(printer, "{'state': 'idle', 'job_state': 'none', 'hotend_count': dbus.Int32(2), "
-                                  "'machine_type_name': 'Orvane Dual', 'feature_filament_flow_sensor': dbus.Int32(1)}");
+    m_mock.addProperties(
+        printer, "{'state': 'idle', 'job_state': 'none', 'hotend_count': dbus.Int32(2), "
+                 "'machine_type_name': 'Orvane Dual', 'feature_filament_flow_sensor': dbus.Int32(1)}");
     for (int slot = 0; slot < DBusPrinterHeadSlot::SLOT_COUNT; ++slot) {
-        m_mock.addProperties(DBusPrinterHeadSlot::PATH_PREFIX + std::to_string(slot),
-                             "{'is_present': dbus.Int32(1), 'current_temperature': 24.5, 'target_temperature': 0.0}");
+        m_mock.addProperties(
+            DBusPrinterHeadSlot::PATH_PREFIX + std::to_string(slot),
+            "{'is_present': dbus.Int32(1), 'current_temperature': 24.5, 'target_temperature': 0.0}");
     }
     m_mock.addMethodReturning(printer, "getError", "", "iisa{sv}", "(255, 0, '', {})");
     m_mock.addMethodReturning(printer, "getActiveProcedures", "", "a(ss)", "[]");
@@ -46,8 +49,10 @@ PrinterDouble::PrinterDouble() : m_mock(SERVICES)
     m_mock.addMethod(printer, "messageProcedure", "ss", "b", "ret = self.message_answer");
     m_mock.addMethod(printer, "getProcedureMetaData", "s", "a{sv}",
                      "ret = dbus.Dictionary(self.metadata.get(args[0], {}), signature='sv')");
-    m_mock.addMethod(printer, "getHotendCartridgeProperty", "us", "v", "ret = self.cartridges[args[0]][args[1]]");
-    m_mock.addMethod(printer, "getHotendCartridgeSerial", "u", "s", "ret = self.cartridges[args[0]]['serial']");
+    m_mock.addMethod(printer, "getHotendCartridgeProperty", "us", "v",
+                     "ret = self.cartridges[args[0]][args[1]]");
+    m_mock.addMethod(printer, "getHotendCartridgeSerial", "u", "s",
+                     "ret = self.cartridges[args[0]]['serial']");
     m_mock.addMethod(printer, "clearError", "uu", "");
     set(printer, "start_answer", "True");
     set(printer, "message_answer", "True");
@@ -88,7 +93,8 @@ PrinterDouble::PrinterDouble() : m_mock(SERVICES)
 
     std::string const nfc = DBusNfc::PATH;
     m_mock.addMethod(nfc, "isHardwareDetected", "", "b", "ret = self.hardware");
-    m_mock.addMethod(nfc, "getAllVisibleTags", "", "a{ss}", "ret = dbus.Dictionary(self.tags, signature='ss')");
+    m_mock.addMethod(nfc, "getAllVisibleTags", "", "a{ss}",
+                     "ret = dbus.Dictionary(self.tags, signature='ss')");
     m_mock.addMethod(nfc, "getLinkedTagUID", "u", "s", "ret = self.linked.get(args[0], '')");
     set(nfc, "hardware", "True");
     set(nfc, "tags", "{}");

@@ -97,26 +97,25 @@ GuiListbox* listbox(GuiScreen const* screen)
 std::vector<std::string> entries(GuiScreen const* screen)
 {
     std::vector<std::string> texts;
-    GuiListbox* list = listbox(screen);
-    if (list == nullptr) {
-        return texts;
-    }
-    for (auto const& entry : list->getEntries()) {
-        if (auto* text = dynamic_cast<GuiListEntryText*>(entry.get())) {
+    for (auto const& entry : listbox(screen)->getEntries()) {
+        if (auto const* text = dynamic_cast<GuiListEntryText const*>(entry.get())) {
             texts.push_back(text->getText().toUtf8());
-        } else if (auto* box = dynamic_cast<GuiListEntryCheckbox*>(entry.get())) {
-            texts.push_back(box->getValue() ? "[x]" : "[ ]");
+        } else if (auto const* box = dynamic_cast<GuiListEntryCheckbox const*>(entry.get())) {
+            texts.push_back((box->getValue() ? "[x] " : "[ ] ") + box->getText().toUtf8());
         } else {
-            texts.push_back("picture");
+            texts.emplace_back("?");
         }
     }
     return texts;
 }
 
-std::string description(GuiScreen const* screen, int index)
+std::vector<std::string> descriptions(GuiScreen const* screen)
 {
-    GuiListbox* list = listbox(screen);
-    return list->getEntries().at(static_cast<std::size_t>(index))->getMetaData().toUtf8();
+    std::vector<std::string> texts;
+    for (auto const& entry : listbox(screen)->getEntries()) {
+        texts.push_back(entry->getMetaData().toUtf8());
+    }
+    return texts;
 }
 
 } // namespace ScreenProbe

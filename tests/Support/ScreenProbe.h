@@ -24,10 +24,10 @@ std::string focused(GuiScreen const* screen);
 GuiProgressbar* progressbar(GuiScreen const* screen);
 // The screen's first list box, or null.
 GuiListbox* listbox(GuiScreen const* screen);
-// The left texts of a list box's entries ("[x]" or "[ ]" for a
-// check box, "picture" for a picture).
+// The left texts of the entries of the screen's list box ("[x] " or "[ ] "
+// before a check box's, "?" for a picture).
 std::vector<std::string> entries(GuiScreen const* screen);
-// The description of the entry at index, as the list box asks for it.
-std::string description(GuiScreen const* screen, int index);
+// Every entry's description, asked for now.
+std::vector<std::string> descriptions(GuiScreen const* screen);
 
 } // namespace ScreenProbe
