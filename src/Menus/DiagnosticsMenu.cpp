@@ -45,17 +45,8 @@ DiagnosticsMenu::DiagnosticsMenu(GuiScreen* parent)
 
 void DiagnosticsMenu::show()
 {
-    m_shown_fresh = true;
+    buildEntries();
     MultiButtonMenu::show();
-}
-
-void DiagnosticsMenu::onFocusGained(FocusSource source)
-{
-    if (m_shown_fresh) {
-        m_shown_fresh = false;
-        buildEntries();
-    }
-    MultiButtonMenu::onFocusGained(source);
 }
 
 void DiagnosticsMenu::runTest(std::function<bool()> const& start, GuiScreen* screen)

@@ -23,8 +23,8 @@ class DiagnosticsMenu : public MultiButtonMenu
 public:
     explicit DiagnosticsMenu(GuiScreen* parent);
 
+    // Builds the entries from what the printer reports now.
     void show() override;
-    void onFocusGained(FocusSource source) override;
 
     // Starts a test. When the printer accepts, the test's screen (if it has
     // one) shows; when it refuses, a screen says that the test cannot run now.
@@ -50,5 +50,4 @@ private:
     LimitSwitchesScreen* m_limit_switches_screen;
     HeaterPT100TestScreen* m_heater_screen;
     GuiListEntryCheckbox* m_developer_entry = nullptr;
-    bool m_shown_fresh = false;
 };

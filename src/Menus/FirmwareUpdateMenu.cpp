@@ -42,17 +42,8 @@ FirmwareUpdateMenu::FirmwareUpdateMenu(GuiScreen* parent)
 
 void FirmwareUpdateMenu::show()
 {
-    m_shown_fresh = true;
+    rebuild();
     MultiButtonMenu::show();
-}
-
-void FirmwareUpdateMenu::onFocusGained(FocusSource source)
-{
-    MultiButtonMenu::onFocusGained(source);
-    if (m_shown_fresh) {
-        m_shown_fresh = false;
-        rebuild();
-    }
 }
 
 bool FirmwareUpdateMenu::isUpdateFile(std::string const& name)

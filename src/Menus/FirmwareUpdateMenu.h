@@ -26,8 +26,8 @@ public:
 
     explicit FirmwareUpdateMenu(GuiScreen* parent);
 
+    // Builds the list from what the services and the drives offer now.
     void show() override;
-    void onFocusGained(FocusSource source) override;
 
     // A name whose part from its last "." on is exactly UPDATE_FILE_EXTENSION.
     static bool isUpdateFile(std::string const& name);
@@ -44,5 +44,4 @@ private:
     // Built once: a check screen per release type, in the order of the list.
     std::map<std::string, SystemUpdateCheckScreen*> m_check_screens;
     ConfirmLocalUpdateScreen* m_confirm_local;
-    bool m_shown_fresh = false;
 };

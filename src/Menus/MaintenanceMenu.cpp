@@ -63,19 +63,10 @@ MaintenanceMenu::MaintenanceMenu(GuiScreen* parent) : MultiButtonMenu(parent), m
 
 void MaintenanceMenu::show()
 {
-    m_shown_fresh = true;
+    // A printer service that came up late has filled the values by now.
+    m_hotend_count = hotendCount();
+    buildEntries();
     MultiButtonMenu::show();
-}
-
-void MaintenanceMenu::onFocusGained(FocusSource source)
-{
-    if (m_shown_fresh) {
-        m_shown_fresh = false;
-        // A printer service that came up late has filled the values by now.
-        m_hotend_count = hotendCount();
-        buildEntries();
-    }
-    MultiButtonMenu::onFocusGained(source);
 }
 
 void MaintenanceMenu::buildEntries()

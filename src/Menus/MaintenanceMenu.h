@@ -28,8 +28,8 @@ public:
 
     explicit MaintenanceMenu(GuiScreen* parent);
 
+    // Builds the entries from what the printer reports now.
     void show() override;
-    void onFocusGained(FocusSource source) override;
 
     FirmwareUpdateMenu* getFirmwareUpdateMenu() const { return m_firmware_update_menu; }
     DiagnosticsMenu* getDiagnosticsMenu() const { return m_diagnostics_menu; }
@@ -46,5 +46,4 @@ private:
     BackConfirmScreen* m_factory_reset_screen;
     BackConfirmScreen* m_fleet_reset_screen;
     InfoScreen* m_factory_reset_failed_screen;
-    bool m_shown_fresh = false;
 };

@@ -43,20 +43,11 @@ SystemUpdateCheckScreen::SystemUpdateCheckScreen(GuiScreen* parent, std::string 
 
 void SystemUpdateCheckScreen::show()
 {
-    m_shown_fresh = true;
+    m_waiting = true;
+    setInfoText(getTranslation("@info", "Checking for updates..."));
+    setButtonText(getTranslation("@action:button", "CANCEL"));
+    DBusSystem::getInstance()->checkForFirmwareUpdates(m_release_type);
     InfoScreen::show();
-}
-
-void SystemUpdateCheckScreen::onFocusGained(FocusSource source)
-{
-    if (m_shown_fresh) {
-        m_shown_fresh = false;
-        m_waiting = true;
-        setInfoText(getTranslation("@info", "Checking for updates..."));
-        setButtonText(getTranslation("@action:button", "CANCEL"));
-        DBusSystem::getInstance()->checkForFirmwareUpdates(m_release_type);
-    }
-    InfoScreen::onFocusGained(source);
 }
 
 bool SystemUpdateCheckScreen::awaitsAnswer(std::string const& releaseType) const

@@ -17,8 +17,8 @@ class SystemUpdateCheckScreen : public InfoScreen
 public:
     SystemUpdateCheckScreen(GuiScreen* parent, std::string releaseType);
 
+    // Starts a check.
     void show() override;
-    void onFocusGained(FocusSource source) override;
 
     std::string const& getReleaseType() const { return m_release_type; }
     ConfirmSystemUpdateScreen* getConfirmScreen() const { return m_confirm; }
@@ -30,6 +30,5 @@ private:
 
     std::string m_release_type;
     ConfirmSystemUpdateScreen* m_confirm;
-    bool m_shown_fresh = false;
     bool m_waiting = false;
 };

@@ -5,6 +5,7 @@
 #include "DBus/DBusSystem.h"
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiListEntryCheckbox.h"
+#include "Gui/Widgets/GuiListbox.h"
 #include "Menus/Components/InfoScreen.h"
 #include "Menus/Components/QuestionScreen.h"
 #include "Menus/MotionXySkipsTestScreen.h"
@@ -44,10 +45,9 @@ protected:
     // Selects the entry with this text in the menu just opened, and presses it.
     void press(GuiScreen* screen, std::string const& entry)
     {
-        std::vector<std::string> const entries = ScreenProbe::entries(screen);
-        auto const index = std::find(entries.begin(), entries.end(), entry) - entries.begin();
-        ASSERT_LT(index, static_cast<long>(entries.size())) << entry;
-        knob.turn(static_cast<int>(index) * 4);
+        int const index = ScreenProbe::entryIndex(screen, entry);
+        ASSERT_GE(index, 0) << entry;
+        knob.turn(index * GuiListbox::FOCUS_POSITIONS_PER_ENTRY);
         knob.press();
     }
     GuiScreen* active() const { return GuiWindow::getInstance()->getActiveScreen(); }

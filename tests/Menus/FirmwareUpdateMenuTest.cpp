@@ -2,6 +2,7 @@
 
 #include "DBus/DBusSystem.h"
 #include "Gui/GuiWindow.h"
+#include "Gui/Widgets/GuiListbox.h"
 #include "Menus/ConfirmLocalUpdateScreen.h"
 #include "Menus/ConfirmSystemUpdateScreen.h"
 #include "Menus/SystemUpdateCheckScreen.h"
@@ -39,7 +40,7 @@ protected:
     // Selects the entry at index of the menu just opened, and presses it.
     void pressEntry(int index)
     {
-        knob.turn(index * 4);
+        knob.turn(index * GuiListbox::FOCUS_POSITIONS_PER_ENTRY);
         knob.press();
     }
     void answer(std::string const& member, std::string const& signature, std::string const& arguments)

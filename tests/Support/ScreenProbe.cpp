@@ -8,6 +8,8 @@
 #include "Gui/Widgets/GuiListbox.h"
 #include "Gui/Widgets/GuiProgressbar.h"
 
+#include <algorithm>
+
 namespace ScreenProbe {
 
 namespace {
@@ -107,6 +109,13 @@ std::vector<std::string> entries(GuiScreen const* screen)
         }
     }
     return texts;
+}
+
+int entryIndex(GuiScreen const* screen, std::string const& text)
+{
+    std::vector<std::string> const texts = entries(screen);
+    auto const found = std::find(texts.begin(), texts.end(), text);
+    return found != texts.end() ? static_cast<int>(found - texts.begin()) : -1;
 }
 
 std::vector<std::string> descriptions(GuiScreen const* screen)

@@ -27,6 +27,8 @@ GuiListbox* listbox(GuiScreen const* screen);
 // The left texts of the entries of the screen's list box ("[x] " or "[ ] "
 // before a check box's, "?" for a picture).
 std::vector<std::string> entries(GuiScreen const* screen);
+// The index of the first entry with this text (as entries() gives it), or -1.
+int entryIndex(GuiScreen const* screen, std::string const& text);
 // Every entry's description, asked for now.
 std::vector<std::string> descriptions(GuiScreen const* screen);
 
