@@ -22,9 +22,9 @@ constexpr double SECONDS_PER_MINUTE = 60.0;
 constexpr double MATERIAL_UNITS_PER_METRE = 100.0;
 constexpr int TEXT_LENGTH = 64;
 
-UnicodeString block(char const* text, char const* name, UnicodeString const& value)
+UnicodeString block(TranslatableText const& text, char const* name, UnicodeString const& value)
 {
-    return getTranslation("@info:status", text).formatMap(Values{{name, value}});
+    return getTranslation(text).formatMap(Values{{name, value}});
 }
 
 } // namespace
@@ -40,9 +40,9 @@ void MachineInfoScreen::refresh()
     DBusPrinter* printer = DBusPrinter::getInstance();
     DBusSystem* system = DBusSystem::getInstance();
     std::vector<UnicodeString> blocks{
-        block("Type:\n{machine_type_name}", "machine_type_name",
+        block(translatable("@info:status", "Type:\n{machine_type_name}"), "machine_type_name",
               UntrustedText::line(printer->getProperty("machine_type_name").getString(), TEXT_LENGTH)),
-        block("Firmware version:\n{firmware_version}", "firmware_version",
+        block(translatable("@info:status", "Firmware version:\n{firmware_version}"), "firmware_version",
               UntrustedText::line(system->getVersion(), TEXT_LENGTH)),
     };
     auto const [type, revision] = system->getMachineBOM();
@@ -50,7 +50,8 @@ void MachineInfoScreen::refresh()
     if (revision > 0) {
         hardware += UnicodeString("-") + UnicodeString(revision);
     }
-    blocks.push_back(block("Hardware type ID:\n{hardware_version}", "hardware_version", hardware));
+    blocks.push_back(block(translatable("@info:status", "Hardware type ID:\n{hardware_version}"),
+                           "hardware_version", hardware));
 
     // A count beyond the slots that exist must not ask the service about them.
     int const hotends =
@@ -72,11 +73,12 @@ UnicodeString MachineInfoScreen::hotendBlocks(int index) const
             .formatMap(Values{{"hotcart_number", UnicodeString(index + 1)},
                               {"hot_cart_serial",
                                UntrustedText::line(printer->getHotendCartridgeSerial(index), TEXT_LENGTH)}}),
-        block("Time hot:\n{time_spend_hot}", "time_spend_hot", formatTime(minutesHot * SECONDS_PER_MINUTE)),
-        block("Material amount:\n{material_extruded}meter", "material_extruded",
+        block(translatable("@info:status", "Time hot:\n{time_spend_hot}"), "time_spend_hot",
+              formatTime(minutesHot * SECONDS_PER_MINUTE)),
+        block(translatable("@info:status", "Material amount:\n{material_extruded}meter"), "material_extruded",
               UnicodeString(static_cast<float>(extruded / MATERIAL_UNITS_PER_METRE), 2)),
-        block("Maximum temperature:\n{max_exp_temperature}", "max_exp_temperature",
-              MetaDataHelper::getInstance()->formatTemperature(maximum)),
+        block(translatable("@info:status", "Maximum temperature:\n{max_exp_temperature}"),
+              "max_exp_temperature", MetaDataHelper::getInstance()->formatTemperature(maximum)),
     };
     return UnicodeString("\n").join(blocks);
 }
