@@ -161,6 +161,20 @@ TEST_F(WizardMaterialSelectionTest, ATagReadWhileWaitingBringsTheConfirmation)
     EXPECT_EQ(procedures.answers(), std::vector<std::string>{message("CONFIRM")});
 }
 
+TEST_F(WizardMaterialSelectionTest, ATagOfAMaterialTheCatalogueLacksIsShownAsFarAsTheMetadataGoes)
+{
+    auto* page = new WizardMaterialSelection(wizard);
+    procedures.setMetaData(KEY, "{'show_wait_for_rfid_tag': dbus.Int32(0), 'selected_material': 'unknown-guid', "
+                                "'material_source': 'RFID', 'color': dbus.Int32(3), 'display_hotend_nr': 1.0}");
+    bringForward(page);
+    runFrames();
+    EXPECT_EQ(window()->getActiveScreen(), page->getConfirmationScreen());
+    EXPECT_EQ(textOf(page->getConfirmationScreen()), " (3) material is detected.\nInsert in feeder 1.00 and confirm.");
+    knob.turn(1);
+    knob.press();
+    EXPECT_EQ(procedures.answers(), std::vector<std::string>{message("CONFIRM")});
+}
+
 TEST_F(WizardMaterialSelectionTest, ReturningResetsTheSelectionAndBringsTheListBack)
 {
     auto* page = new WizardMaterialSelection(wizard);
