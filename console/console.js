@@ -469,6 +469,15 @@ function showState(state) {
     $("network").textContent = network.mode
         + (network.connected_method ? `, connected by ${network.connected_method}` : "")
         + (network.ipv4 ? `, ${network.ipv4}` : "");
+    listItems($("hotcarts"), state.hotcarts.map((hotcart, index) => `${index + 1}: `
+        + (hotcart.cartridge || "empty slot") + (hotcart.material ? `, ${hotcart.material}` : ", no material")));
+    const bed = state.properties.bed;
+    $("build-plate").textContent = `${bed.buildplate_type} (of ${bed.buildplate_types.join(", ")})`;
+    $("print-head").textContent = `fan ${Math.round(state.properties.head.cooling_fan_speed)} %`;
+    const flags = state.led.flags;
+    $("frame-light").textContent = `${Math.round(state.led.userbrightness)} %`
+        + (flags.on_when_printing ? ", on while printing" : "")
+        + (flags.glow_when_print_is_finished ? ", glows when a print is done" : "");
     $("drives").textContent = state.drives.length ? state.drives.join(", ") : "none";
     const webMessage = state.web_message;
     $("web-message").textContent = webMessage ? `“${webMessage[0]}” [${webMessage[1]}]` : "none";

@@ -45,12 +45,17 @@ def splash_text():
     return "".join("".join("#" if pixel == "#" else "." for pixel in row) + "\n" for row in rows)
 
 
-def open_system_button(stack):
-    """SYSTEM on the main menu: the first detent lands on PRINT."""
+def open_maintenance_menu(stack):
+    """SYSTEM on the main menu (the first detent lands on PRINT), then its
+    fifth entry, "Maintenance"."""
     stack.wait_for_text("SYSTEM", inverted=False)
     stack.turn(1 + 2 * BUTTON_STEPS)
     stack.wait_for_text("SYSTEM", inverted=True)
     stack.press()
+    stack.wait_for_text("Network", inverted=True)
+    choose(stack, "Maintenance", 4)
+    # The maintenance menu has the knob once its first entry shows selected.
+    stack.wait_for_text("Update firmware", inverted=True)
 
 
 def choose(stack, entry, index):
@@ -82,7 +87,7 @@ def test_a_booting_printer_shows_the_splash_and_then_the_main_menu(make_stack):
 def test_a_network_update_from_the_maintenance_menu_ends_with_the_new_version_after_the_restart(make_stack):
     stack = make_stack()
     stack.control.firmware(check="new", version="2.4.0")
-    open_system_button(stack)
+    open_maintenance_menu(stack)
     stack.wait_for_text("Maintenance")
     choose(stack, "Update firmware", 0)
     stack.wait_for_text("Select update")
@@ -138,7 +143,7 @@ def test_a_web_message_is_shown_and_dismissed(make_stack):
 def test_a_diagnostics_test_runs_and_is_aborted(make_stack):
     # Slow enough to abort the test while it runs.
     stack = make_stack(time_scale=2.0)
-    open_system_button(stack)
+    open_maintenance_menu(stack)
     stack.wait_for_text("Maintenance")
     choose(stack, "Diagnostics", 5)
     stack.wait_for_text("Extrusion test", inverted=True)
@@ -158,7 +163,7 @@ def test_a_diagnostics_test_runs_and_is_aborted(make_stack):
 
 def test_the_logs_are_copied_to_the_drive(make_stack):
     stack = make_stack()
-    open_system_button(stack)
+    open_maintenance_menu(stack)
     stack.wait_for_text("Maintenance")
     choose(stack, "Diagnostics", 5)
     stack.wait_for_text("Extrusion test", inverted=True)

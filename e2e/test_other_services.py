@@ -83,6 +83,10 @@ def test_settings_are_kept(printer):
     assert printer.bus.call(*SYSTEM, "getLanguage") == "de"
     assert printer.bus.call(*LED, "getMainLightingUserBrightness") == 35.5
     assert printer.bus.call(*LED, "getMainLightingModeFlag", "s", ["glow_when_print_is_finished"]) is False
+    # A brightness out of its range is refused and the last one kept.
+    printer.bus.call(*LED, "setMainLightingUserBrightness", "d", [100.5])
+    assert printer.calls(member="setMainLightingUserBrightness")[-1]["status"] == "refused"
+    assert printer.bus.call(*LED, "getMainLightingUserBrightness") == 35.5
 
 
 @pytest.mark.parametrize("kind, refused", [("DESTROY", False), ("SOFT_DESTROY", False), ("destroy", True)])
@@ -158,7 +162,7 @@ def test_log_files_are_copied_to_a_drive(printer):
     ("setModeWireless", "WIRELESS", "WIFI"),
     ("setModeCable", "CABLE", "CABLE"),
     ("setModeHotspot", "HOTSPOT", "HOTSPOT"),
-    ("setModeOffline", "OFFLINE", ""),
+    ("setModeOffline", "OFFLINE", "NONE"),
     ("setModeAutoConnect", "AUTO", "CABLE"),
 ])
 def test_network_modes_switch_and_are_announced(printer, member, mode, connected):
@@ -167,7 +171,7 @@ def test_network_modes_switch_and_are_announced(printer, member, mode, connected
     assert printer.bus.wait_for_signal("modeChanged", mark)[4] == [mode]
     assert printer.bus.call(*NETWORK, "getMode") == mode
     assert printer.bus.call(*NETWORK, "getConnectedMethod") == connected
-    assert bool(printer.bus.call(*NETWORK, "getIPv4Address")) == bool(connected)
+    assert bool(printer.bus.call(*NETWORK, "getIPv4Address")) == (connected != "NONE")
 
 
 def test_wifi_setup_goes_through_its_states(printer):

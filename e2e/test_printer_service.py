@@ -107,6 +107,10 @@ def test_an_unknown_method_and_a_wrong_service_are_errors(printer):
     ("/nl/orvane/printer/head/0/slot/0", "pre_tune_target_temperature", Variant("i", 180), True),
     ("/nl/orvane/printer/head/0/slot/0", "current_temperature", Variant("d", 300.0), False),
     ("/nl/orvane/printer/head/0", "cooling_fan_speed", Variant("d", 40.0), True),
+    ("/nl/orvane/printer/head/0", "cooling_fan_speed", Variant("i", 101), False),
+    ("/nl/orvane/printer/head/0/slot/1", "pre_tune_target_temperature", Variant("i", 301), False),
+    ("/nl/orvane/printer/bed", "pre_tune_target_temperature", Variant("d", 120.0), True),
+    ("/nl/orvane/printer/bed", "pre_tune_target_temperature", Variant("d", -1.0), False),
     ("/nl/orvane/printer/bed", "buildplate_type", Variant("s", "aluminum"), True),
 ])
 def test_set_property_accepts_writable_settings_of_the_right_kind(printer, path, name, value, accepted):

@@ -163,6 +163,10 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
         "/nl/orvane/system nl.orvane checkForFirmwareUpdates('stable')",
         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+        // The system menu: the language menu's test language, the build plate's and the print head's properties.
+        "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+        "/nl/orvane/printer/bed nl.orvane getProperties()",
+        "/nl/orvane/printer/head/0 nl.orvane getProperties()",
         // Once the screens that follow procedures exist.
         "/nl/orvane/printer nl.orvane getActiveProcedures()",
     };

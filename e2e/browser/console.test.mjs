@@ -168,6 +168,26 @@ test("the state panel follows the printer: temperatures, procedures, job, networ
     await page.close();
 });
 
+test("the state panel shows the Hotcarts, build plate, print head and frame light as they change", TIMEOUT,
+    async () => {
+        const page = await openConsole(shared.browser, shared.stack);
+        await waitFor(async () => (await page.textContent("#hotcarts")).includes("1: AA 0.4, Orvane PLA Black"),
+            "the first Hotcart with its material");
+        assert.match(await page.textContent("#frame-light"), /^80 %, on while printing, glows when a print is done$/);
+        await shared.stack.control("PUT", "/properties/head/cooling_fan_speed", { value: 40 });
+        await waitFor(async () => (await page.textContent("#print-head")) === "fan 40 %", "the fan speed");
+        await shared.stack.control("PUT", "/properties/bed/buildplate_type", { value: "aluminum" });
+        await waitFor(async () => (await page.textContent("#build-plate")) === "aluminum (of glass, aluminum)",
+            "the build plate's type");
+        await shared.stack.control("PUT", "/properties/slot1/is_present", { value: 0 });
+        await waitFor(async () => (await page.textContent("#hotcarts")).includes("2: empty slot"),
+            "the second slot emptied");
+        await shared.stack.control("PUT", "/properties/slot1/is_present", { value: 1 });
+        await shared.stack.control("PUT", "/properties/head/cooling_fan_speed", { value: 0 });
+        await shared.stack.control("PUT", "/properties/bed/buildplate_type", { value: "glass" });
+        await page.close();
+    });
+
 test("faults typed on the page are checked, then raised and cleared in the simulator", TIMEOUT, async () => {
     const page = await openConsole(shared.browser, shared.stack);
     await page.waitForSelector('#fault-code option[value="45"]', { state: "attached" });

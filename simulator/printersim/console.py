@@ -43,10 +43,18 @@ def state_of(sim):
         "web_message": sim.web_message,
         "access_requests": sim.access_requests,
         "system": sim.system, "network": sim.network, "led": sim.led,
+        "hotcarts": [_hotcart(sim, slot) for slot in model.slots],
         "level_data_known": model.level_data_known,
         "knob": {"detents": sim.knob.detents, "presses": sim.knob.presses},
         "spools": sim.spools(),
     }
+
+
+def _hotcart(sim, slot):
+    """A slot's cartridge and the material in its feeder, as the console names them."""
+    material = sim.catalogue.by_guid(slot.material_guid)
+    return {"cartridge": slot.cartridge["hotend_cartridge_id"] if slot.cartridge else None,
+            "material": f"{material['brand']} {material['material']} {material['color']}" if material else ""}
 
 
 def read_backlight(sim):

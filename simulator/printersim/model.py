@@ -17,6 +17,9 @@ PROBE_TEMPERATURE = 150.0
 STANDBY_TEMPERATURE = 100.0
 RELEASE_TEMPERATURE = 50.0
 BED_PRINT_TEMPERATURE = 60.0
+# The highest settings the heaters take.
+HOTEND_MAX_TEMPERATURE = 300.0
+BED_MAX_TEMPERATURE = 120.0
 
 NO_FAULT_LEVEL = 255
 
@@ -48,15 +51,17 @@ class PropertyObject(BusObject):
     """A remote object with "getProperties", "setProperty" and "propertyChanged".
 
     `writable` maps the names that callers may set to the kind they must have
-    ("number" or "text"); every other name is read-only for callers.
+    ("number" or "text"); every other name is read-only for callers. `limits`
+    maps numbers to the (lowest, highest) values callers may set.
     """
 
-    def __init__(self, server, path, properties, writable=None, on_set=None):
+    def __init__(self, server, path, properties, writable=None, on_set=None, limits=None):
         super().__init__("nl.orvane.printer", path)
         self.server = server
         self.properties = dict(properties)
         self.writable = dict(writable or {})
         self.on_set = on_set or {}
+        self.limits = dict(limits or {})
         self.method("getProperties", "", "a{sv}")(lambda: dict(self.properties))
         self.method("setProperty", "sv", "b")(self._set_from_bus)
 
@@ -89,6 +94,9 @@ class PropertyObject(BusObject):
             if variant.signature not in ("i", "u", "d", "n", "q", "y", "x", "t"):
                 raise Refused(f"{name} takes a number, got {variant.signature}", reply=False)
             value = float(value) if isinstance(self.properties.get(name), float) else int(value)
+            low, high = self.limits.get(name, (-math.inf, math.inf))
+            if not low <= value <= high:
+                raise Refused(f"{name} must lie between {low:g} and {high:g}", reply=False)
         elif kind == "text":
             if variant.signature != "s":
                 raise Refused(f"{name} takes a text, got {variant.signature}", reply=False)
@@ -145,10 +153,11 @@ class Model:
         }, writable={"pre_tune_target_temperature": "number", "tune_offset_temperature": "number",
                      "buildplate_type": "text"},
             on_set={"pre_tune_target_temperature": lambda value: self.refresh_targets(),
-                    "tune_offset_temperature": lambda value: self.refresh_targets()}))
+                    "tune_offset_temperature": lambda value: self.refresh_targets()},
+            limits={"pre_tune_target_temperature": (0, BED_MAX_TEMPERATURE)}))
         self.head_object = server.add(PropertyObject(server, "/nl/orvane/printer/head/0", {
             "cooling_fan_speed": 0.0,
-        }, writable={"cooling_fan_speed": "number"}))
+        }, writable={"cooling_fan_speed": "number"}, limits={"cooling_fan_speed": (0, 100)}))
         self.slot_objects = []
         for slot in self.slots:
             self.slot_objects.append(server.add(PropertyObject(
@@ -168,7 +177,8 @@ class Model:
                 on_set={"is_present": lambda value, slot=slot: self._presence_set(slot, value),
                         "pre_tune_target_temperature": lambda value: self.refresh_targets(),
                         "tune_offset_temperature": lambda value: self.refresh_targets(),
-                        "material_guid": lambda value, slot=slot: setattr(slot, "material_guid", value)})))
+                        "material_guid": lambda value, slot=slot: setattr(slot, "material_guid", value)},
+                limits={"pre_tune_target_temperature": (0, HOTEND_MAX_TEMPERATURE)})))
 
     # Objects by the names that the control interface uses.
     def objects(self):

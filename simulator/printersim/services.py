@@ -248,7 +248,7 @@ def install_network(sim):
 
     network.method("getMode", "", "s")(lambda: state["mode"])
     network.method("getWifiSetupState", "", "s")(lambda: state["wifi_setup_state"])
-    network.method("getConnectedMethod", "", "s")(lambda: state["connected_method"])
+    network.method("getConnectedMethod", "", "s")(lambda: state["connected_method"] or "NONE")
     network.method("getIPv4Address", "", "s")(lambda: state["ipv4"])
     network.method("getIPv6Address", "", "s")(lambda: state["ipv6"])
     network.method("getNetworkName", "", "s")(lambda: state["network_name"])
@@ -336,6 +336,12 @@ def install_auxiliary(sim):
         key = name.lower()
         led.method(f"getMainLighting{name}", "", "d")(lambda key=key: float(sim.led[key]))
         led.method(f"setMainLighting{name}", "d", "")(lambda value, key=key: sim.led.update({key: value}))
+
+    @led.method("setMainLightingUserBrightness", "d", "")
+    def set_user_brightness(value):
+        if not 0 <= value <= 100:
+            raise Refused(f"the brightness must lie between 0 and 100, not {value:g}", reply=None)
+        sim.led["userbrightness"] = value
     led.method("getMainLightingModeFlag", "s", "b")(lambda name: bool(sim.led["flags"].get(name, False)))
     led.method("setMainLightingModeFlag", "sb", "")(lambda name, on: sim.led["flags"].update({name: bool(on)}))
     led.method("blinkMainLighting", "du", "")(lambda value, count: None)

@@ -1,8 +1,10 @@
 #include "DBus/DBusPrinterHeadSlot.h"
 
 #include "Check.h"
+#include "DBus/DBusPrinter.h"
 #include "DBus/Proxy.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,11 @@ DBusPrinterHeadSlot* DBusPrinterHeadSlot::getInstance(int index)
         instances[index] = new DBusPrinterHeadSlot(index);
     }
     return instances[index];
+}
+
+int DBusPrinterHeadSlot::getSlotCount()
+{
+    return std::clamp(DBusPrinter::getInstance()->getProperty("hotend_count").getInt(), 0, SLOT_COUNT);
 }
 
 DBusPrinterHeadSlot::DBusPrinterHeadSlot(int index)

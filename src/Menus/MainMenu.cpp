@@ -6,8 +6,8 @@
 #include "Gui/Widgets/GuiMainMenuButton.h"
 #include "Gui/Widgets/GuiTitleBar.h"
 #include "Menus/DiagnosticsScreen.h"
-#include "Menus/MaintenanceMenu.h"
 #include "Menus/MetaDataHelper.h"
+#include "Menus/SystemMenu.h"
 #include "Translation.h"
 
 #include <cstdlib>
@@ -38,8 +38,7 @@ MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
         m_title_bar->setSize(m_title_bar->getWidth(), m_title_bar->getHeight() - TITLE_BAR_SHRINK);
     }
 
-    // Until the system menu exists, SYSTEM opens its maintenance submenu.
-    m_screens[2] = new MaintenanceMenu(this);
+    m_screens[2] = new SystemMenu(this);
 
     initButton(0, getTranslation("@item:inmenu icon", "PRINT"), "icon_print.png");
     initButton(1, getTranslation("@item:inmenu icon", "MATERIAL/HOTCART"), "icon_material.png");

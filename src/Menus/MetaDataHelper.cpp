@@ -206,19 +206,32 @@ UnicodeString MetaDataHelper::getBuildplateName(std::string const& key) const
 
 UnicodeString MetaDataHelper::getNetworkIpAddressData() const
 {
-    std::string const address = DBusNetwork::getInstance()->getIPv4();
+    return getNetworkIpAddressData(DBusNetwork::getInstance()->getIPv4());
+}
+
+UnicodeString MetaDataHelper::getNetworkIpAddressData(std::string const& address) const
+{
     return address.empty() ? getTranslation("@info:tooltip", "Not connected") : UnicodeString(address);
 }
 
 UnicodeString MetaDataHelper::getNetworkNameData() const
 {
-    std::string const name = DBusNetwork::getInstance()->getNetworkName();
+    return getNetworkNameData(DBusNetwork::getInstance()->getNetworkName());
+}
+
+UnicodeString MetaDataHelper::getNetworkNameData(std::string const& name) const
+{
     return name.empty() ? getTranslation("@info:tooltip", "Not connected") : UnicodeString(name);
 }
 
 UnicodeString MetaDataHelper::getNetworkConnectionType() const
 {
-    switch (DBusNetwork::getInstance()->getMode()) {
+    return getNetworkConnectionType(DBusNetwork::getInstance()->getMode());
+}
+
+UnicodeString MetaDataHelper::getNetworkConnectionType(DBusNetwork::Mode mode) const
+{
+    switch (mode) {
     case DBusNetwork::Mode::CABLE:
         return getTranslation("@info:status", "Cable");
     case DBusNetwork::Mode::WIRELESS:

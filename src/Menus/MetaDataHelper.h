@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBus/DBusNetwork.h"
 #include "UnicodeString.h"
 
 #include <map>
@@ -51,6 +52,10 @@ public:
     UnicodeString getNetworkIpAddressData() const;
     UnicodeString getNetworkNameData() const;
     UnicodeString getNetworkConnectionType() const;
+    // The same texts from values a screen already read from the network service.
+    UnicodeString getNetworkIpAddressData(std::string const& address) const;
+    UnicodeString getNetworkNameData(std::string const& name) const;
+    UnicodeString getNetworkConnectionType(DBusNetwork::Mode mode) const;
 
     // Maps value from [inMin, inMax] onto [outMin, outMax], without clamping;
     // a range narrower than 1 gives outMin.

@@ -93,7 +93,7 @@ TEST_F(LanguageMenuTest, ChoosingALanguageTellsTheSystemAndEndsTheProgramWithSta
         services.clearCalls();
         EXPECT_EXIT(knob.press(), ::testing::ExitedWithCode(0), "") << c.name;
         EXPECT_EQ(callsOn(DBusSystem::PATH), std::vector<std::string>{c.call}) << c.name;
-        menu->hideAll();
+        close(menu);
     }
 }
 

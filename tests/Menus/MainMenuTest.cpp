@@ -113,7 +113,7 @@ TEST_F(MainMenuTest, TheKnobMovesTheFocusAndEachButtonOpensItsScreenOrNothing)
         EXPECT_EQ(menu->getFocusedWidget(), menu->getButton(step.focused)) << step.turn;
         EXPECT_TRUE(menu->getButton(step.focused)->hasFocus());
     }
-    // PRINT and MATERIAL/HOTCART have no screen yet; SYSTEM opens the maintenance menu.
+    // PRINT and MATERIAL/HOTCART have no screen yet; SYSTEM opens the system menu.
     for (int i = 0; i < MainMenu::BUTTON_COUNT; ++i) {
         window()->handleRotate(8);
         runFrames();

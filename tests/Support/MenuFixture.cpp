@@ -12,6 +12,8 @@
 #include "Support/ScreenProbe.h"
 #include "Support/WidgetScreen.h"
 
+#include <map>
+
 namespace {
 
 std::string merged(std::string const& defaults, std::string const& overrides)
@@ -23,10 +25,10 @@ std::string merged(std::string const& defaults, std::string const& overrides)
 
 void MenuFixture::SetUp()
 {
-    WidgetScreen::prepareFontsAndPictures();
-    services.addMethod(DBusBeep::PATH, "beep", "uu", "");
     // The fonts follow the language.
     services.addMethodReturning(DBusSystem::PATH, "getLanguage", "", "s", "'en'");
+    services.addMethod(DBusBeep::PATH, "beep", "uu", "");
+    WidgetScreen::prepareFontsAndPictures();
 }
 
 void MenuFixture::addPrinter(std::string const& printer, std::string const& bed, std::string const& head,
@@ -55,6 +57,48 @@ void MenuFixture::onObject(std::string const& path, std::string const& statement
     services.run("self = objects[" + MockService::quote(path) + "]; " + statement);
 }
 
+void MenuFixture::announce(std::string const& path, std::string const& name, std::string const& pythonValue)
+{
+    std::map<std::string, DBusObjectWithProperties*> const objects{
+        {DBusPrinter::PATH, DBusPrinter::getInstance()},
+        {DBusPrinterBed::PATH, DBusPrinterBed::getInstance()},
+        {DBusPrinterHead::PATH, DBusPrinterHead::getInstance()},
+        {std::string(DBusPrinterHeadSlot::PATH_PREFIX) + "0", DBusPrinterHeadSlot::getInstance(0)},
+        {std::string(DBusPrinterHeadSlot::PATH_PREFIX) + "1", DBusPrinterHeadSlot::getInstance(1)},
+    };
+    DBusObjectWithProperties* object = objects.at(path);
+    // A marker announced after the change tells when the change has arrived.
+    int const marker = ++m_announcements;
+    std::string const quotedName = MockService::quote(name);
+    onObject(path, "self.served_properties[" + quotedName + "] = " + pythonValue);
+    services.emitSignal(path, "propertyChanged", "sv", "[" + quotedName + ", " + pythonValue + "]");
+    services.emitSignal(path, "propertyChanged", "sv",
+                        "['test_marker', dbus.Int32(" + std::to_string(marker) + ")]");
+    EXPECT_TRUE(PrivateBus::deliverUntil([object, marker] {
+        return object->getProperty("test_marker").getInt() == marker;
+    })) << path
+        << " " << name;
+}
+
+void MenuFixture::answerWrites(std::string const& path, Writes writes)
+{
+    std::string code;
+    switch (writes) {
+    case Writes::ACCEPTED:
+        code = "self.served_properties[args[0]] = args[1]\n"
+               "self.EmitSignal('nl.orvane', 'propertyChanged', 'sv', [args[0], args[1]])\n"
+               "ret = True";
+        break;
+    case Writes::UNANNOUNCED:
+        code = "self.served_properties[args[0]] = args[1]\nret = True";
+        break;
+    case Writes::REFUSED:
+        code = "ret = False";
+        break;
+    }
+    services.addMethod(path, "setProperty", "sv", "b", code);
+}
+
 GuiScreen* MenuFixture::root()
 {
     return GuiWindow::getInstance()->getInitialScreen();
@@ -63,6 +107,12 @@ GuiScreen* MenuFixture::root()
 void MenuFixture::open(GuiScreen* screen)
 {
     screen->show();
+    Knob::pass();
+}
+
+void MenuFixture::close(GuiScreen* screen)
+{
+    screen->hideAll();
     Knob::pass();
 }
 

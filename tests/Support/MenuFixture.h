@@ -37,13 +37,26 @@ protected:
     void addPrinter(std::string const& printer = "{}", std::string const& bed = "{}",
                     std::string const& head = "{}", std::string const& slot0 = "{}",
                     std::string const& slot1 = "{}");
-    // Runs a Python statement on the object at path of the double.
+    // Runs a Python statement on the object at path of the double, as self.
     void onObject(std::string const& path, std::string const& statement);
+    // Changes a property of one of the printer's objects the way the service
+    // does, stored and announced; returns once the program has the new value.
+    void announce(std::string const& path, std::string const& name, std::string const& pythonValue);
+    // How the object's setProperty answers from now on.
+    enum class Writes
+    {
+        ACCEPTED,    // stored, announced and accepted
+        UNANNOUNCED, // accepted, but announced only by a later announce()
+        REFUSED,     // answered with false
+    };
+    void answerWrites(std::string const& path, Writes writes);
 
     // The root screen, parent of the menus that tests build.
     static GuiScreen* root();
     // Shows the screen and runs a pass, so that the knob reaches it.
     void open(GuiScreen* screen);
+    // Hides the screen and runs a pass, so that the window sees it go.
+    void close(GuiScreen* screen);
     // Turns the knob to the menu's entry at index (from the one selected).
     void select(MultiButtonMenu* menu, int index);
     // The menu's entry at index.
@@ -69,4 +82,7 @@ protected:
         DBusPrinter::SERVICE, DBusSystem::SERVICE, DBusNetwork::SERVICE, DBusLed::SERVICE,
         DBusMaterial::SERVICE, DBusNfc::SERVICE, DBusBeep::SERVICE}};
     Knob knob;
+
+private:
+    int m_announcements = 0;
 };

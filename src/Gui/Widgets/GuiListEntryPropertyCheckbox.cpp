@@ -15,7 +15,10 @@ GuiListEntryPropertyCheckbox::GuiListEntryPropertyCheckbox(DBusObjectWithPropert
             (*alive)->setValue(value.getInt() != 0);
         }
     });
-    setCheckCallback([object, property = std::move(property)](bool checked) {
-        object->setProperty(property, Variant(static_cast<std::int32_t>(checked)));
+    setCheckCallback([this, object, property = std::move(property)](bool checked) {
+        // A refused change leaves the box as the service has it.
+        if (!object->setProperty(property, Variant(static_cast<std::int32_t>(checked)))) {
+            setValue(object->getProperty(property).getInt() != 0);
+        }
     });
 }

@@ -9,7 +9,7 @@ class DBusObjectWithProperties;
 
 // A check box bound to a property of a remote object: it shows the property
 // (non-zero is checked), follows changes made elsewhere, and a press sends the
-// toggled value to the service.
+// toggled value to the service; a refused change goes back to the property.
 class GuiListEntryPropertyCheckbox : public GuiListEntryCheckbox
 {
 public:

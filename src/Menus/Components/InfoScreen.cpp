@@ -56,6 +56,11 @@ void InfoScreen::setInfoText(UnicodeString const& text)
     m_info_label->setText(text);
 }
 
+UnicodeString const& InfoScreen::getInfoText() const
+{
+    return m_info_label->getText();
+}
+
 void InfoScreen::setOnButton(std::function<void()> callback)
 {
     m_button->setCallback(std::move(callback));

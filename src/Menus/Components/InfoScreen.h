@@ -23,6 +23,7 @@ public:
     void onFocusGained(FocusSource source) override;
 
     virtual void setInfoText(UnicodeString const& text);
+    UnicodeString const& getInfoText() const;
     // Replaces what the button does; it does not close the screen by itself.
     virtual void setOnButton(std::function<void()> callback);
     // What the button does until another callback is set: closes the screen.

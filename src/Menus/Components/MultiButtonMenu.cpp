@@ -1,5 +1,6 @@
 #include "Menus/Components/MultiButtonMenu.h"
 
+#include "Gui/Widgets/GuiListEntryCheckbox.h"
 #include "Gui/Widgets/GuiListEntryReturn.h"
 #include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
@@ -36,6 +37,20 @@ GuiListEntryText* MultiButtonMenu::addTextEntry(UnicodeString const& text, Unico
 {
     auto* entry = new GuiListEntryText(text, rightText);
     entry->setCallback(std::move(action));
+    if (description) {
+        entry->setMetaDataFunction(std::move(description), descriptionMaxAgeMs);
+    }
+    m_listbox->addEntry(entry);
+    return entry;
+}
+
+GuiListEntryCheckbox* MultiButtonMenu::addCheckboxEntry(UnicodeString const& text,
+                                                        std::function<void(bool)> onCheck,
+                                                        std::function<UnicodeString()> description,
+                                                        std::uint64_t descriptionMaxAgeMs)
+{
+    auto* entry = new GuiListEntryCheckbox(text);
+    entry->setCheckCallback(std::move(onCheck));
     if (description) {
         entry->setMetaDataFunction(std::move(description), descriptionMaxAgeMs);
     }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class GuiListbox;
+class GuiListEntryCheckbox;
 class GuiListEntryText;
 class GuiTitleBar;
 
@@ -19,6 +20,9 @@ class MultiButtonMenu : public GuiScreen
 {
 public:
     static constexpr Rectangle LISTBOX_RECT{1, 16, 126, 46};
+    // How often a description made from the property caches (temperatures,
+    // fan speed) is read again while shown; reading a cache costs no call.
+    static constexpr std::uint64_t PROPERTY_DESCRIPTION_REFRESH_MS = 500;
 
     explicit MultiButtonMenu(GuiScreen* parent);
 
@@ -35,6 +39,10 @@ public:
                                    std::function<void()> action,
                                    std::function<UnicodeString()> description = nullptr,
                                    std::uint64_t descriptionMaxAgeMs = GuiListEntry::WHEN_SELECTED);
+    // Appends a check box: a press toggles it and then tells onCheck the new value.
+    GuiListEntryCheckbox* addCheckboxEntry(UnicodeString const& text, std::function<void(bool)> onCheck,
+                                           std::function<UnicodeString()> description = nullptr,
+                                           std::uint64_t descriptionMaxAgeMs = GuiListEntry::WHEN_SELECTED);
     // Appends "< Return", which closes the menu.
     void addReturnEntry();
 
