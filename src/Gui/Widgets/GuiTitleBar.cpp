@@ -2,6 +2,8 @@
 
 #include "Gui/GuiWindow.h"
 
+#include <algorithm>
+
 GuiTitleBar::GuiTitleBar(GuiScreen* screen, UnicodeString const& text) : GuiWidget(screen), m_text(text)
 {
     setRect(DEFAULT_RECT);
@@ -51,8 +53,10 @@ void GuiTitleBar::draw()
     if (m_icon) {
         int const margin = (m_h - textHeight) / 2;
         window->drawImage(m_x + margin, m_y + margin, *m_icon, 0);
+        // An icon lower than the text (a picture that failed to load is one
+        // pixel) would lift the text out of the bar.
         window->drawImage(m_x + margin + m_icon->getWidth() + margin,
-                          m_y + margin + m_icon->getHeight() - textHeight, *m_text_image, 0);
+                          m_y + margin + std::max(0, m_icon->getHeight() - textHeight), *m_text_image, 0);
     } else {
         window->drawImage(m_x + m_w / 2 - textWidth / 2, m_y + m_h / 2 - textHeight / 2, *m_text_image, 0);
     }

@@ -68,6 +68,20 @@ TEST(GuiTitleBarTest, WithAnIconTheTitleStandsBesideItOnTheSameBottomLine)
     EXPECT_EQ(WidgetScreen::litBox(), Rectangle(0, 0, 128, 16));
 }
 
+TEST(GuiTitleBarTest, AnIconThatCannotBeLoadedLeavesTheTitleInTheBar)
+{
+    WidgetScreen::prepareFontsAndPictures();
+    GuiScreen* screen = WidgetScreen::showNewScreen();
+    auto* bar = new GuiTitleBar(screen, "SYSTEM");
+    testing::internal::CaptureStderr();
+    bar->setImage("no_such_icon.png");
+    testing::internal::GetCapturedStderr();
+    runFrames();
+    // The one-pixel stand-in at the margin, then the text on the margin's row.
+    EXPECT_TRUE(showsImageAt(GuiTextImage("SYSTEM", 1000, GuiTextImage::LEFT), 3 + 1 + 3, 3, false));
+    EXPECT_EQ(WidgetScreen::litBox(), Rectangle(0, 0, 128, 16));
+}
+
 TEST(GuiTitleBarTest, ALongTitleStaysInsideTheBar)
 {
     WidgetScreen::prepareFontsAndPictures();
