@@ -297,15 +297,18 @@ void GuiWindow::drawImage(int x, int y, GuiImage const& image, unsigned char col
     int const endRow = std::min(image.getHeight(), m_clip.y + m_clip.h - y);
     for (int row = firstRow; row < endRow; ++row) {
         unsigned char const* source = pixels + row * image.getWidth();
+        // The canvas row, indexed by canvas column: an image that starts left
+        // of the display must not point before the canvas.
         unsigned char* target =
-            &m_canvas[static_cast<std::size_t>((y + row) * ThemeConstants::DISPLAY_WIDTH + x)];
+            m_canvas.data() + static_cast<std::size_t>(y + row) * ThemeConstants::DISPLAY_WIDTH;
         // Without branches, so that the compiler can take many pixels at a
         // time: ink takes the colour, 1..128 paints dark, 0 keeps the canvas.
         for (int column = firstColumn; column < endColumn; ++column) {
             unsigned char const value = source[column];
             unsigned char const ink = value > 128 ? colour : 0;
             unsigned char const keep = value == 0 ? 0xFF : 0;
-            target[column] = static_cast<unsigned char>((target[column] & keep) | ink);
+            unsigned char& pixel = target[x + column];
+            pixel = static_cast<unsigned char>((pixel & keep) | ink);
         }
     }
 }
