@@ -17,6 +17,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -203,7 +204,14 @@ void InputSystem::startKeyboardProgramForUsbKeyboard(std::string const& name)
     close(descriptor);
     if (identified && isUsbKeyboard(identity.bustype, eventTypes)) {
         // Runs until the program ends; the display waits meanwhile.
-        static_cast<void>(std::system(shellQuoted(Platform::hostPath(KEYBOARD_PROGRAM)).c_str()));
+        int const status = std::system(shellQuoted(Platform::hostPath(KEYBOARD_PROGRAM)).c_str());
+        if (status == -1) {
+            std::cerr << "Cannot start the keyboard program " << KEYBOARD_PROGRAM << ": "
+                      << std::strerror(errno) << std::endl;
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            std::cerr << "The keyboard program " << KEYBOARD_PROGRAM << " ended with status "
+                      << WEXITSTATUS(status) << std::endl;
+        }
     }
 }
 

@@ -22,6 +22,9 @@
 
 int main()
 {
+    // Standard output goes to the journal or a log file, not a terminal: each
+    // diagnostic must be there when it happens, not when a buffer fills.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Before anything is built, so that every text is translated once, in the user's language.
     setLanguage(DBusSystem::getInstance()->getLanguage());
     if (DBusSystem::getInstance()->isDeveloperModeActive()) {

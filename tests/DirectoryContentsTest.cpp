@@ -96,6 +96,7 @@ TEST(DirectoryContentsTest, TheNewestFileWinsAndTheFirstAmongEquals)
         {"newest by seconds", {{"a", {100, 0}}, {"b", {300, 0}}, {"c", {200, 0}}}, "b"},
         {"newest by nanoseconds", {{"a", {100, 5}}, {"b", {100, 7}}, {"c", {100, 6}}}, "b"},
         {"first in list order among equals", {{"a", {100, 0}}, {"b", {300, 0}}, {"c", {300, 0}}}, "b"},
+        {"dated after January 2038", {{"a", {2240524800, 0}}, {"b", {300, 0}}}, "a"},
         {"a file at the epoch is never newer than nothing", {{"a", {0, 0}}}, ""},
         {"no files", {}, ""},
     };

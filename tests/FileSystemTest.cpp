@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -71,14 +72,25 @@ TEST(FileSystemTest, FileStatusSizeAndDeletion)
 {
     TestEnvironment::writeFile("/media/usb0/model.gcode", std::string(1234, 'G'));
     fs::create_directories(TestEnvironment::hostPath("/media/usb0/folder"));
+    // Beyond what 32 bits hold, as a long print's file may be (sparse: it takes no room).
+    std::uint64_t const largeSize = 5ULL << 30;
+    TestEnvironment::writeFile("/media/usb0/large.gcode", "");
+    fs::resize_file(TestEnvironment::hostPath("/media/usb0/large.gcode"), largeSize);
+    // Written by a machine whose clock is past January 2038.
+    TestEnvironment::writeFile("/media/usb0/dated-2041.gcode", "G28\n");
+    timespec const in2041[2] = {{2240524800, 0}, {2240524800, 0}};
+    ASSERT_EQ(
+        utimensat(AT_FDCWD, TestEnvironment::hostPath("/media/usb0/dated-2041.gcode").c_str(), in2041, 0), 0);
     struct Case
     {
         char const* path;
         bool exists;
         std::uint64_t size;
     };
-    for (auto const& c : {Case{"/media/usb0/model.gcode", true, 1234}, Case{"/media/usb0/missing", false, 0},
-                          Case{"/media/usb0/folder", true, 0}, Case{"/media/usb0", true, 0}}) {
+    for (auto const& c :
+         {Case{"/media/usb0/model.gcode", true, 1234}, Case{"/media/usb0/missing", false, 0},
+          Case{"/media/usb0/folder", true, 0}, Case{"/media/usb0", true, 0},
+          Case{"/media/usb0/large.gcode", true, largeSize}, Case{"/media/usb0/dated-2041.gcode", true, 4}}) {
         EXPECT_EQ(FileSystem::exists(c.path), c.exists) << c.path;
         if (c.size != 0 || !c.exists) {
             EXPECT_EQ(FileSystem::getFileSize(c.path), c.size) << c.path;

@@ -181,6 +181,27 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
     EXPECT_FALSE(program.waitForExit(100ms).has_value());
 }
 
+TEST(MainTest, DiagnosticsReachTheLogWhileItRuns)
+{
+    PrivateBus bus;
+    MockService services(std::vector<std::string>{DBusSystem::SERVICE, DBusPrinter::SERVICE});
+    // In developer mode the main menu's title asks the missing network
+    // service once a second, and each failure prints a line.
+    answerStartUp(services, "'en'", "True");
+    ChildProcess program({DISPLAY_EXECUTABLE}, {});
+    auto const failures = [&program] {
+        std::string const output = program.output();
+        std::string const line = "Error on DBus call: 'The name nl.orvane.network was not provided";
+        int count = 0;
+        for (auto at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_TRUE(waitUntil([&] { return failures() >= 4; }, 20s)) << program.output();
+    EXPECT_FALSE(program.waitForExit(100ms).has_value());
+}
+
 bool frameShows(std::string const& golden)
 {
     return GoldenFrame::toText(TestEnvironment::readFrame()) == golden;
