@@ -3,11 +3,11 @@
 #include "DBus/DBusBeep.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
+#include "Support/Knob.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
 #include "Support/TestEnvironment.h"
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,12 +36,7 @@ std::string records(std::vector<Event> const& events)
 {
     std::string bytes;
     for (Event const& e : events) {
-        input_event record;
-        std::memset(&record, 0, sizeof(record));
-        record.type = e.type;
-        record.code = e.code;
-        record.value = e.value;
-        bytes.append(reinterpret_cast<char const*>(&record), sizeof(record));
+        bytes += Knob::record(e.type, e.code, e.value);
     }
     return bytes;
 }
@@ -165,7 +160,7 @@ TEST(InputSystemTest, RecordsSplitAcrossWritesArriveWhole)
     InputSystem* input = InputSystem::getInstance();
     std::vector<std::string>& log = attachLog(input);
     std::string const bytes = records({{EV_REL, REL_Y, 20}, {EV_KEY, KEY_ENTER, 1}});
-    std::size_t const record = sizeof(input_event);
+    std::size_t const record = Knob::record(0, 0, 0).size();
 
     knob.sendBytes(bytes.substr(0, 5));
     input->update();

@@ -11,9 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildProcess::ChildProcess(std::vector<std::string> const& arguments,
+ChildProcess::ChildProcess(std::vector<std::string> arguments,
                            std::map<std::string, std::string> const& environment)
 {
+#ifdef DISPLAY_EMULATOR
+    // The display program of a cross build cannot run here by itself; every
+    // other program (the bus, the test doubles) is this machine's own.
+    if (!arguments.empty() && arguments.front() == DISPLAY_EXECUTABLE) {
+        arguments.insert(arguments.begin(), DISPLAY_EMULATOR);
+    }
+#endif
     char name[] = "/tmp/display-test-output-XXXXXX";
     int const output = mkstemp(name);
     m_output_path = name;

@@ -10,12 +10,12 @@
 #include <sys/types.h>
 
 // A program started by a test, with extra environment variables and its
-// standard output and error collected in a file. Killed when destroyed.
+// standard output and error collected in a file. Killed when destroyed. The
+// display program of a cross build runs under the build's emulator.
 class ChildProcess
 {
 public:
-    ChildProcess(std::vector<std::string> const& arguments,
-                 std::map<std::string, std::string> const& environment);
+    ChildProcess(std::vector<std::string> arguments, std::map<std::string, std::string> const& environment);
     ~ChildProcess();
     ChildProcess(ChildProcess const&) = delete;
     ChildProcess& operator=(ChildProcess const&) = delete;

@@ -5,27 +5,11 @@
 #include "InputSystem.h"
 #include "TestEnvironment.h"
 
-#include <cstring>
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-std::string record(unsigned short type, unsigned short code, int value)
-{
-    input_event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = type;
-    event.code = code;
-    event.value = value;
-    return std::string(reinterpret_cast<char const*>(&event), sizeof(event));
-}
-
-} // namespace
 
 Knob::Knob(std::string const& name)
     : m_path(TestEnvironment::hostPath(std::string(InputSystem::INPUT_DIRECTORY) + "/" + name))
@@ -69,6 +53,16 @@ void Knob::pass(int count)
         GuiWindow::getInstance()->update();
         DBus::Bus::getInstance()->update();
     }
+}
+
+std::string Knob::record(std::uint16_t type, std::uint16_t code, std::int32_t value)
+{
+    unsigned long const time[2] = {0, 0};
+    std::string bytes(reinterpret_cast<char const*>(time), sizeof(time));
+    bytes.append(reinterpret_cast<char const*>(&type), sizeof(type));
+    bytes.append(reinterpret_cast<char const*>(&code), sizeof(code));
+    bytes.append(reinterpret_cast<char const*>(&value), sizeof(value));
+    return bytes;
 }
 
 void Knob::send(std::string const& bytes)

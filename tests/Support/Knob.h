@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The knob as a person turns it: a FIFO in the fake /dev/input that the
@@ -28,6 +29,12 @@ public:
 
     // One pass of the main loop without input.
     static void pass(int count = 1);
+
+    // One input record as the kernel writes it, built from its layout rather
+    // than from the program's struct: the time as two words of the process's
+    // width (ignored by the program, so left 0), then the type, the code and
+    // the value. 16 bytes on the board's 32-bit system, 24 on a 64-bit one.
+    static std::string record(std::uint16_t type, std::uint16_t code, std::int32_t value);
 
 private:
     void send(std::string const& bytes);
