@@ -5,6 +5,7 @@ import json
 import os
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import textwrap
@@ -12,6 +13,7 @@ import textwrap
 import pytest
 
 from harness import E2EStack, wait_until
+from printersim.client import ControlError
 
 RUN_STACK = os.path.join(os.path.dirname(__file__), "..", "simulator", "run-stack")
 
@@ -126,6 +128,37 @@ def test_a_display_that_fails_is_not_started_again(tmp_path):
         assert exits == [3] and stack.stack.display_starts == 1
     finally:
         stack.stop()
+
+
+def test_a_display_for_the_board_runs_under_its_emulator_and_gets_16_byte_knob_records(tmp_path):
+    # The start of a 32-bit ELF program, such as the armhf build.
+    program = tmp_path / "tavir-display"
+    program.write_bytes(b"\x7fELF\x01" + bytes(59))
+    program.chmod(0o755)
+    arguments = tmp_path / "arguments"
+    records = tmp_path / "records"
+    emulator = fake_display(tmp_path, f"""
+        echo "$@" > {arguments}
+        # Opened read-write, the FIFO never reports its end, so this "display" keeps running.
+        exec cat 0<> "$DISPLAY_SYSROOT/dev/input/event0" > {records}
+    """)
+    stack = E2EStack(tmp_path / "stack", display=str(program), emulator=[emulator]).start()
+    try:
+        wait_until(arguments.exists, 10, "the emulator started")
+        assert arguments.read_text().strip() == str(program)
+        wait_until(lambda: _turn_reaches_a_reader(stack), 10, "the knob's FIFO opened")
+        wait_until(lambda: records.stat().st_size == 2 * 16, 10, "a turn and its report")
+        assert struct.unpack("=iiHHi", records.read_bytes()[:16])[2:] == (2, 1, 20)
+    finally:
+        stack.stop()
+
+
+def _turn_reaches_a_reader(stack):
+    try:
+        stack.turn(1)
+        return True
+    except ControlError:
+        return False
 
 
 def test_the_display_gets_the_device_tree_and_the_bus(tmp_path):

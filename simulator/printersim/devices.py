@@ -11,7 +11,8 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
-from knob import EV_KEY, EV_REL, EV_SYN, KEY_ENTER, RECORD, REL_Y, SYN_REPORT, UNITS_PER_STEP, record  # noqa: E402
+from knob import (EV_KEY, EV_REL, EV_SYN, KEY_ENTER, NATIVE_WORD_SIZE, REL_Y, SYN_REPORT, UNITS_PER_STEP,  # noqa: E402
+                  record, record_layout)
 
 SYSTEMD_PATH = "/org/freedesktop/systemd1"
 SYSTEMD_INTERFACE = "org.freedesktop.systemd1.Manager"
@@ -168,10 +169,12 @@ def write_sample_files(folder):
 
 
 class Knob:
-    """Writes knob events into the event FIFO that the display reads."""
+    """Writes knob events into the event FIFO that the display reads, laid
+    out for a display program whose C long has word_size bytes."""
 
-    def __init__(self, sysroot):
+    def __init__(self, sysroot, word_size=NATIVE_WORD_SIZE):
         self.path = os.path.join(sysroot, KNOB)
+        self.layout = record_layout(word_size)
         # What reached the display so far: detents turned (forward positive) and presses.
         self.detents = 0
         self.presses = 0
@@ -189,9 +192,8 @@ class Knob:
                      self._record(EV_KEY, KEY_ENTER, 0), self._record(EV_SYN, SYN_REPORT, 0)])
         self.presses += 1
 
-    @staticmethod
-    def _record(kind, code, value):
-        return record(kind, code, value, time.time())
+    def _record(self, kind, code, value):
+        return record(kind, code, value, time.time(), self.layout)
 
     def _write(self, records):
         """Raises KnobNotRead when nothing has the FIFO open for reading."""
@@ -203,7 +205,7 @@ class Knob:
             raise
         try:
             data = b"".join(records)
-            chunk = RECORD.size * 2 * 64  # whole records, below the atomic pipe write size
+            chunk = self.layout.size * 2 * 64  # whole records, below the atomic pipe write size
             for start in range(0, len(data), chunk):
                 os.write(descriptor, data[start:start + chunk])
         except BlockingIOError as error:

@@ -26,7 +26,8 @@ log = logging.getLogger("printersim")
 
 class Simulator:
     def __init__(self, bus_address, sysroot, framebuffer=None, time_scale=1.0, boot=True, drive=True,
-                 developer_mode=False, update_completed=False, write_motion_firmware=False):
+                 developer_mode=False, update_completed=False, write_motion_firmware=False,
+                 knob_word_size=devices.NATIVE_WORD_SIZE):
         self.sysroot = sysroot
         self.framebuffer = framebuffer
         self.boot = boot
@@ -36,7 +37,7 @@ class Simulator:
         self.catalogue = Catalogue()
         self.model = Model(self.server, self.catalogue)
         self.drives = devices.Drives(sysroot, self.server)
-        self.knob = devices.Knob(sysroot)
+        self.knob = devices.Knob(sysroot, knob_word_size)
         self.behaviour = Behaviour(self.model, self.clock, self.drives)
         self.behaviour.motion_firmware_outdated = write_motion_firmware
         self.engine = Engine(PROCEDURES, self.behaviour, self.clock,

@@ -54,6 +54,16 @@ def default_catalogues(build_dir):
     return None
 
 
+def elf_word_size(program):
+    """Bytes of a C long in a program, from its ELF class: 4 for the board's
+    armhf build, 8 for an x86-64 one; None for a file that is not ELF."""
+    with open(program, "rb") as file:
+        header = file.read(5)
+    if len(header) < 5 or header[:4] != b"\x7fELF":
+        return None
+    return {1: 4, 2: 8}.get(header[4])
+
+
 def _die_with_parent():
     """Runs in the child before exec: the kernel stops it if the launcher dies."""
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
@@ -66,9 +76,11 @@ class StackError(Exception):
 class Stack:
     def __init__(self, folder, display=None, resources=None, catalogues=None, port=0, time_scale=1.0,
                  boot=True, drive=True, developer_mode=False, update_completed=False, write_motion_firmware=False,
-                 follow_reboots=False, on_display_exit=None, on_display_restart=None):
+                 follow_reboots=False, on_display_exit=None, on_display_restart=None, emulator=()):
         self.folder = os.path.abspath(folder)
         self.display = display
+        # The command that runs a display built for another machine (qemu-arm for the board's build).
+        self.emulator = list(emulator)
         self.resources = resources
         self.catalogues = catalogues
         self.port = port
@@ -179,6 +191,9 @@ class Stack:
             command.append("--update-completed")
         if self.write_motion_firmware:
             command.append("--write-motion-firmware")
+        word_size = elf_word_size(self.display) if self.display else None
+        if word_size:
+            command += ["--knob-word-size", str(word_size)]
         self.simulator = self._spawn(command, "simulator.log")
         deadline = time.monotonic() + timeout
         while not os.path.exists(self.ready_file):
@@ -197,7 +212,7 @@ class Stack:
         with self._lock:
             environment = dict(os.environ, DISPLAY_SYSROOT=self.sysroot, FRAME_BUFFER_DEVICE=self.framebuffer,
                                DBUS_SYSTEM_BUS_ADDRESS=self.bus_address)
-            self.display_process = self._spawn([self.display], "display.log", environment)
+            self.display_process = self._spawn(self.emulator + [self.display], "display.log", environment)
             self.display_starts += 1
         if self._watcher is None:
             self._watcher = threading.Thread(target=self._watch_display, name="display-watcher", daemon=True)
