@@ -1,13 +1,22 @@
 # The two commands for a new user are `make run` and `make test`; each one
 # installs what it needs first.
 JOBS ?= $(shell nproc)
+# ARCH=armhf: `make run` and `make bench` use the board's build (make armhf)
+# under emulation; `make package` builds the board's package.
+ARCH ?=
 
-.PHONY: all deps build test run asan bench format pot po
+.PHONY: all deps deps-armhf deps-package build test run asan bench format pot po armhf armhf-test package package-test
 
 all: build
 
 deps:
 	./scripts/install-dependencies
+
+deps-armhf:
+	./scripts/install-dependencies --armhf
+
+deps-package:
+	./scripts/install-dependencies --package $(if $(filter armhf,$(ARCH)),--armhf)
 
 build: deps
 	cmake --preset default
@@ -16,18 +25,46 @@ build: deps
 test: build
 	ctest --preset default
 
-run: build
-	./simulator/run-stack --build-dir build/default
-
 asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# The board's program, tests and benchmarks, cross-built for armhf.
+armhf: deps-armhf
+	cmake --preset armhf
+	cmake --build --preset armhf -j $(JOBS)
+
+# The unit tests of the board's build under qemu-user; the bus and the test
+# doubles are this machine's own.
+armhf-test: armhf
+	ctest --preset armhf
+
+ifeq ($(ARCH),armhf)
+run: armhf
+	./simulator/run-stack --build-dir build/armhf --emulator qemu-arm
+
+bench: armhf
+	qemu-arm ./build/armhf/bench/display-bench
+else
+run: build
+	./simulator/run-stack --build-dir build/default
+
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/display-bench
+endif
+
+# The Debian package (build/package/ARCH/), checked with lintian.
+package: deps-package
+	./scripts/build-package $(if $(ARCH),--arch $(ARCH))
+
+# Builds the packages for this machine and for the board, and checks their
+# files, dependencies and service unit.
+package-test:
+	./scripts/install-dependencies --package --armhf
+	/usr/bin/python3 -m pytest -q -p no:cacheprovider tests/package --arch $(shell dpkg --print-architecture) --arch armhf
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
