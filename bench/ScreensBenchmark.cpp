@@ -36,16 +36,19 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 // One frame of every screen class of the program, each built with content
 // that fills it and brought forward as the program brings it forward. A
 // screen's frame is what the window's update costs while it has the focus:
-// its onUpdate (with any bus calls it makes) and its drawing, and the heap
-// allocations it makes on average. Adding a screen is one row in
-// screenRows().
+// its onUpdate (with any bus calls it makes) and its drawing. Each row also
+// reports the heap allocations a frame makes on average, and the heap that
+// building and showing the screen took (fonts and pictures that it opens
+// first included). Adding a screen is one row in screenRows().
 
 namespace {
 
@@ -231,16 +234,33 @@ std::vector<ScreenRow> const& screenRows()
     return rows;
 }
 
-// Every row's screen is built once, on first use, under the window's root.
-GuiScreen* builtScreen(ScreenRow const& row)
+// The bytes the program holds on the heap.
+std::size_t heapInUse()
 {
-    static std::map<std::string, GuiScreen*> screens;
-    GuiScreen*& screen = screens[row.name];
-    if (screen == nullptr) {
-        screen = row.build(BenchmarkEnvironment::window()->getInitialScreen());
+    struct mallinfo2 const info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+struct BuiltScreen
+{
+    GuiScreen* screen = nullptr;
+    std::size_t heapBeforeBuilding = 0;
+    // What building and showing it took (texts are laid out when first
+    // drawn), known after its first frames.
+    std::optional<std::size_t> heapBytes;
+};
+
+// Every row's screen is built once, on first use, under the window's root.
+BuiltScreen& builtScreen(ScreenRow const& row)
+{
+    static std::map<std::string, BuiltScreen> screens;
+    BuiltScreen& built = screens[row.name];
+    if (built.screen == nullptr) {
+        built.heapBeforeBuilding = heapInUse();
+        built.screen = row.build(BenchmarkEnvironment::window()->getInitialScreen());
         PrivateBus::sync();
     }
-    return screen;
+    return built;
 }
 
 void screenFrame(benchmark::State& state, ScreenRow const& row)
@@ -249,7 +269,8 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
     BenchmarkEnvironment::registerFonts();
     BenchmarkEnvironment::installPictures();
     addServices();
-    GuiScreen* screen = builtScreen(row);
+    BuiltScreen& built = builtScreen(row);
+    GuiScreen* screen = built.screen;
     if (row.bringForward) {
         row.bringForward(screen);
     } else {
@@ -262,10 +283,14 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
     for (int frame = 0; frame < 200; ++frame) {
         window->update();
     }
+    if (!built.heapBytes) {
+        built.heapBytes = heapInUse() - built.heapBeforeBuilding;
+    }
     std::uint64_t const allocations = AllocationCounter::count();
     for (auto _ : state) {
         window->update();
     }
+    state.counters["heap_kB"] = static_cast<double>(*built.heapBytes) / 1024.0;
     state.counters["allocations"] = benchmark::Counter(
         static_cast<double>(AllocationCounter::count() - allocations), benchmark::Counter::kAvgIterations);
     // A wizard page goes with its wizard.
