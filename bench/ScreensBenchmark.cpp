@@ -4,6 +4,8 @@
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
+#include "Menus/CalibrationMenu.h"
+#include "Menus/CertificationsScreen.h"
 #include "Menus/Components/BackConfirmScreen.h"
 #include "Menus/Components/BackContinueScreen.h"
 #include "Menus/Components/CancelContinueScreen.h"
@@ -14,9 +16,30 @@
 #include "Menus/Components/SettingScreen.h"
 #include "Menus/Components/SkipContinueScreen.h"
 #include "Menus/Components/TwoButtonScreen.h"
+#include "Menus/ConfirmLocalUpdateScreen.h"
+#include "Menus/ConfirmSystemUpdateScreen.h"
+#include "Menus/DiagnosticsMenu.h"
+#include "Menus/DiagnosticsScreen.h"
+#include "Menus/ExtrusionTestScreen.h"
+#include "Menus/FirmwareUpdateMenu.h"
+#include "Menus/FirmwareUpdateScreen.h"
+#include "Menus/HeaterPT100TestScreen.h"
+#include "Menus/HttpApiAuthorizationScreen.h"
 #include "Menus/LanguageMenu.h"
+#include "Menus/LimitSwitchesScreen.h"
+#include "Menus/LogFileCopyScreen.h"
+#include "Menus/MachineInfoScreen.h"
 #include "Menus/MainMenu.h"
+#include "Menus/MaintenanceMenu.h"
+#include "Menus/MessageFromApiScreen.h"
 #include "Menus/MessageScreen.h"
+#include "Menus/MotionXySkipsTestScreen.h"
+#include "Menus/NfcHardwareTestScreen.h"
+#include "Menus/NfcReaderTestScreen.h"
+#include "Menus/SplashScreen.h"
+#include "Menus/SystemUpdateCheckScreen.h"
+#include "Menus/SystemUpdateScreen.h"
+#include "Menus/UpdateCompletedScreen.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
 #include "Wizards/Wizard.h"
@@ -181,6 +204,40 @@ std::vector<ScreenRow> const& screenRows()
          nullptr},
         {"SettingScreen", [](GuiScreen* root) { return new LengthSetting(root); }, nullptr},
         {"LanguageMenu", [](GuiScreen* root) { return new LanguageMenu(root, true); }, nullptr},
+        {"CalibrationMenu", [](GuiScreen* root) { return new CalibrationMenu(root); }, nullptr},
+        {"CertificationsScreen", [](GuiScreen* root) { return new CertificationsScreen(root); }, nullptr},
+        {"ConfirmLocalUpdateScreen", [](GuiScreen* root) { return new ConfirmLocalUpdateScreen(root); },
+         nullptr},
+        {"ConfirmSystemUpdateScreen",
+         [](GuiScreen* root) {
+             return new ConfirmSystemUpdateScreen(root, FirmwareUpdateMenu::STABLE_RELEASE_TYPE);
+         },
+         nullptr},
+        {"DiagnosticsMenu", [](GuiScreen* root) { return new DiagnosticsMenu(root); }, nullptr},
+        {"DiagnosticsScreen", [](GuiScreen* root) { return new DiagnosticsScreen(root); }, nullptr},
+        {"ExtrusionTestScreen", [](GuiScreen* root) { return new ExtrusionTestScreen(root); }, nullptr},
+        {"FirmwareUpdateMenu", [](GuiScreen* root) { return new FirmwareUpdateMenu(root); }, nullptr},
+        {"FirmwareUpdateScreen", [](GuiScreen* root) { return new FirmwareUpdateScreen(root); }, nullptr},
+        {"HeaterPT100TestScreen", [](GuiScreen* root) { return new HeaterPT100TestScreen(root); }, nullptr},
+        {"HttpApiAuthorizationScreen", [](GuiScreen* root) { return new HttpApiAuthorizationScreen(root); },
+         nullptr},
+        {"LimitSwitchesScreen", [](GuiScreen* root) { return new LimitSwitchesScreen(root); }, nullptr},
+        {"LogFileCopyScreen", [](GuiScreen* root) { return new LogFileCopyScreen(root); }, nullptr},
+        {"MachineInfoScreen", [](GuiScreen* root) { return new MachineInfoScreen(root); }, nullptr},
+        {"MaintenanceMenu", [](GuiScreen* root) { return new MaintenanceMenu(root); }, nullptr},
+        {"MessageFromApiScreen", [](GuiScreen* root) { return new MessageFromApiScreen(root); }, nullptr},
+        {"MotionXySkipsTestScreen", [](GuiScreen* root) { return new MotionXySkipsTestScreen(root); },
+         nullptr},
+        {"NfcHardwareTestScreen", [](GuiScreen* root) { return new NfcHardwareTestScreen(root); }, nullptr},
+        {"NfcReaderTestScreen", [](GuiScreen* root) { return new NfcReaderTestScreen(root); }, nullptr},
+        {"SplashScreen", [](GuiScreen* root) { return new SplashScreen(root); }, nullptr},
+        {"SystemUpdateCheckScreen",
+         [](GuiScreen* root) {
+             return new SystemUpdateCheckScreen(root, FirmwareUpdateMenu::STABLE_RELEASE_TYPE);
+         },
+         nullptr},
+        {"SystemUpdateScreen", [](GuiScreen* root) { return new SystemUpdateScreen(root); }, nullptr},
+        {"UpdateCompletedScreen", [](GuiScreen* root) { return new UpdateCompletedScreen(root); }, nullptr},
         wizardPage("WizardWaitScreen",
                    [](Wizard* wizard) {
                        return new WizardWaitScreen(
