@@ -247,8 +247,10 @@ class FitCheckTest(Folder):
              "Der Steckplatz {display_hotend_nr} im Druckkopf ist leer, bitte setzen Sie ein Hotcart ein."),
             ("@action:button short", "Slot {display_hotend_nr}", "PLATZ {display_hotend_nr}"),
             ("@info:status", "New value", "Neuer Wert:"),
+            # A value page's description takes two lines.
+            ("@title:window", "Set fan speed", "Drehzahl des Lüfters einstellen"),
         ])
-        self.assertEqual((status, printed), (0, "de: all 8 translated texts fit.\n"))
+        self.assertEqual((status, printed), (0, "de: all 9 translated texts fit.\n"))
 
     def test_texts_that_do_not_fit_are_listed_and_fail(self):
         status, printed = self.fit("de", [
@@ -261,10 +263,11 @@ class FitCheckTest(Folder):
             # The value page lines values up after the untranslated caption.
             ("@info:status", "Current value", "Aktueller Wert"),
             ("@info:nowhere", "Text", "Text"),
+            ("@title:window", "Set temperature", "Temperatur des Hotcarts im Steckplatz des Druckkopfs einstellen"),
         ])
         self.assertEqual(status, 1)
         lines = printed.splitlines()
-        self.assertEqual(lines[0], "de: 7 fault(s) in 7 translated texts:")
+        self.assertEqual(lines[0], "de: 8 fault(s) in 8 translated texts:")
         self.assertIn('  @action:button short "ABORT" -> "ABBRECHEN SOFORT": "ABBRECHEN SOFORT" is 96 px wide; '
                       "the half button has 60 px", lines)
         self.assertIn('  @action:button "CONTINUE" -> "WEITER\nMACHEN": "WEITER\nMACHEN" has 2 lines; '
@@ -274,6 +277,7 @@ class FitCheckTest(Folder):
                       "a line of the info text has 124 px", printed)
         self.assertIn('"KALIBRIEREN JETZT" is 102 px wide; the half button has 60 px', printed)
         self.assertIn('"Aktueller Wert" is 84 px wide; the caption has 78 px', printed)
+        self.assertIn('einstellen" is 40 px high wrapped to 126 px; the value screen description has 24 px', printed)
         self.assertIn('  @info:nowhere "Text" -> "Text": no place is known for the context; add it to '
                       "tools/translation-fit/TextPlace.cpp", lines)
 

@@ -126,6 +126,13 @@ std::vector<std::string> TextFit::check(UnicodeString const& text, TextPlace con
             break;
         case TextPlace::SCROLL:
             break;
+        case TextPlace::BOX:
+            if (int const high = height(page, width, place.size); high > place.height) {
+                faults.push_back(quoted(page) + " is " + std::to_string(high) + " px high wrapped to " +
+                                 room + "; the " + place.widget + " has " + std::to_string(place.height) +
+                                 " px");
+            }
+            break;
         }
     }
     return faults;

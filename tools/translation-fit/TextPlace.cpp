@@ -34,6 +34,10 @@ constexpr TextPlace STATUS_LINE{"status line", TextPlace::SCROLL, Size::SIZE_10,
 // The value-choice page lines its values up after the longer caption, as it
 // stands untranslated.
 constexpr TextPlace CAPTION{"caption", TextPlace::LINE, Size::SIZE_10, 0, "Current value"};
+// The description above a value that the knob sets (ParameterTuningScreen):
+// two lines, as the knob turns the value and cannot scroll the text.
+constexpr TextPlace TUNING_DESCRIPTION{"value screen description", TextPlace::BOX, Size::SIZE_10,
+                                       GuiLabel::DEFAULT_RECT.w,   nullptr,        24};
 constexpr TextPlace MAIN_MENU_BUTTON{"main menu button", TextPlace::SCROLL, Size::SIZE_10,
                                      GuiListbox::DEFAULT_RECT.w};
 
@@ -79,6 +83,12 @@ SourcePlace const SOURCE_PLACES[] = {
     {"@title:menu", "Language selection", &PLAIN_MENU_TITLE},
     {"@info:status", "Current value", &CAPTION},
     {"@info:status", "New value", &CAPTION},
+    {"@title:window", "Set build plate temperature", &TUNING_DESCRIPTION},
+    {"@title:window", "Set fan speed", &TUNING_DESCRIPTION},
+    {"@title:window", "Set brightness\nframe lights", &TUNING_DESCRIPTION},
+    {"@title:window", "Set temperature", &TUNING_DESCRIPTION},
+    // A check box of the print head menu.
+    {"@title:window", "Flow sensor {number}", &LIST_ENTRY},
 };
 
 bool startsContext(std::string const& context, char const* prefix)

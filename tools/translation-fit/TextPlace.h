@@ -21,6 +21,9 @@ struct TextPlace
         // One line that scrolls sideways when it is longer than its room:
         // list entries, main menu buttons, status lines.
         SCROLL,
+        // Wrapped to the width in a label of a fixed height that does not
+        // scroll: the wrapped text must not be taller.
+        BOX,
     };
 
     char const* widget;
@@ -30,6 +33,8 @@ struct TextPlace
     // For a place as wide as an untranslated text in fixed-width characters
     // (its character count times the font's widest advance): that text.
     char const* widthOfText = nullptr;
+    // The height of a BOX, in pixels.
+    int height = 0;
 
     // The place of a text: one of the few texts placed one by one, else the
     // longest context of the table that the text's context starts with (up
