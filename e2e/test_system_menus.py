@@ -10,24 +10,26 @@ BUTTON = 8
 ENTRY = 4
 
 
-def open_system_menu(stack):
-    stack.wait_for_text("SYSTEM", inverted=False)
+def open_system_menu(stack, system="SYSTEM", network="Network", language=None):
+    """From the main menu into the system menu; the texts as the language
+    shows them."""
+    stack.wait_for_text(system, inverted=False, language=language)
     # The first detent lands on PRINT.
     stack.turn(1 + 2 * BUTTON)
-    stack.wait_for_text("SYSTEM", inverted=True)
+    stack.wait_for_text(system, inverted=True, language=language)
     stack.press()
-    stack.wait_for_text("Network", inverted=True)
+    stack.wait_for_text(network, inverted=True, language=language)
 
 
-def choose(stack, entries, shown, opens=None):
+def choose(stack, entries, shown, opens=None, language=None):
     """Moves down a number of entries, waits for the entry to be selected and
     presses it; then waits for the text of the screen it opens, if given, so
     that the knob turns on that screen."""
     stack.turn(entries * ENTRY)
-    stack.wait_for_text(shown, inverted=True)
+    stack.wait_for_text(shown, inverted=True, language=language)
     stack.press()
     if opens:
-        stack.wait_for_text(opens)
+        stack.wait_for_text(opens, language=language)
 
 
 def state(stack):
