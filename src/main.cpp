@@ -15,8 +15,14 @@
 #include "Menus/SystemUpdateScreen.h"
 #include "Menus/UpdateCompletedScreen.h"
 #include "Translation.h"
+#include "Wizards/AutoLevelBuildplateWizard.h"
+#include "Wizards/CalibrateLiftingSwitchWizard.h"
 #include "Wizards/ChangeMaterialWizard.h"
 #include "Wizards/CheckCartridgeMaterialCompatibilityWizard.h"
+#include "Wizards/ChooseBedLevelCorrectionModeWizard.h"
+#include "Wizards/ManualLevelBedAndNozzleWizard.h"
+#include "Wizards/NozzleCleaningWizard.h"
+#include "Wizards/XyOffsetSettingsWizard.h"
 
 #include <cstdio>
 
@@ -53,6 +59,14 @@ int main()
     new ChangeMaterialWizard(root, ChangeMaterialWizard::UNLOAD, 1);
     new CheckCartridgeMaterialCompatibilityWizard(root);
     // The factory setup and the welcome setup wizards follow here.
+    // The menus that own these wizards show them only while they are open;
+    // these come up on the panel whoever starts the procedure.
+    new CalibrateLiftingSwitchWizard(root);
+    new XyOffsetSettingsWizard(root);
+    new ManualLevelBedAndNozzleWizard(root);
+    new ChooseBedLevelCorrectionModeWizard(root);
+    new AutoLevelBuildplateWizard(root);
+    new NozzleCleaningWizard(root);
 
     if (DBusSystem::getInstance()->wasUpdateCompleted()) {
         updateCompleted->show();

@@ -3,12 +3,18 @@ functions do to the model. Each gets the running procedure first and the
 words written after its name in the table."""
 
 import gzip
+import math
 import urllib.parse
 
 from .diagnostics import DiagnosticsBehaviour
 from .model import BED_PRINT_TEMPERATURE, PROBE_TEMPERATURE, RELEASE_TEMPERATURE, STANDBY_TEMPERATURE
 
 COOL_TEMPERATURE = 80.0
+# The build plate temperature at which the glass plate may be taken off.
+SAFE_BED_TEMPERATURE = 40.0
+CLEANING_TEMPERATURE = 250.0
+# The farthest one move of the build plate by the knob goes (millimetres).
+MAXIMUM_BED_MOVE = 5.0
 LEVEL_UNKNOWN_FAULT = (4, 15)
 MATERIAL_MISMATCH_FAULT = (4, 25)
 
@@ -449,6 +455,65 @@ class Behaviour(DiagnosticsBehaviour):
         speed = float(run.parameters["speed"])
         run.flags["move_seconds"] = abs(target) / speed
         run.metadata.update(target=target, speed=speed)
+
+    # Calibrations and cleaning.
+    def condition_bed_safe(self, run):
+        return self.model.bed.temperature <= SAFE_BED_TEMPERATURE
+
+    def progress_bed_cooling(self, run):
+        return self._cooling_progress(run, self.model.bed.temperature, SAFE_BED_TEMPERATURE)
+
+    def condition_valid_xy_offset_input(self, run):
+        return _xy_offset(run.last_message) is not None
+
+    def action_store_xy_offset(self, run):
+        offset = _xy_offset(run.last_message)
+        self.model.xy_offsets[run.metadata.get("axis", "X")] = f"{offset:.1f}"
+
+    def condition_valid_bed_move(self, run):
+        try:
+            return abs(float(run.parameters.get("target", ""))) <= MAXIMUM_BED_MOVE
+        except ValueError:
+            return False
+
+    def action_begin_bed_move(self, run):
+        target = float(run.parameters["target"])
+        run.metadata["target"] = target
+        self.model.bed_position += target
+
+    def action_set_level_correction_mode(self, run, mode):
+        self.model.level_correction_mode = mode.replace("_", " ")
+        self.publish_level_correction_mode()
+
+    def action_publish_level_correction_mode(self, run):
+        self.publish_level_correction_mode()
+
+    def publish_level_correction_mode(self):
+        """The mode in force, where the panel reads it: the metadata of the
+        levelling, also while it does not run."""
+        self.engine.metadata.setdefault("ALIGN_Z_AXIS", {})["current"] = self.model.level_correction_mode
+
+    def action_choose_cleaning_slot(self, run, index):
+        run.parameters["hotend_nr"] = index
+        run.metadata["display_hotend_nr"] = int(index) + 1
+
+    def action_heat_for_cleaning(self, run):
+        self.model.set_slot_temperature(self._slot(run), CLEANING_TEMPERATURE)
+
+
+def _xy_offset(message):
+    """The offset of a "USER_INPUT <offset>" message when it is one of the
+    half millimetres from -20 to +20, else None."""
+    prefix = "USER_INPUT "
+    if not message.startswith(prefix):
+        return None
+    try:
+        offset = float(message[len(prefix):])
+    except ValueError:
+        return None
+    if not math.isfinite(offset) or abs(offset) > 20.0 or offset * 2 != round(offset * 2):
+        return None
+    return offset
 
 
 def read_header(path):

@@ -130,6 +130,12 @@ class Model:
         ]
         self.bed = Heater(heating_rate=0.8, cooling_time=300.0)
         self.level_data_known = True
+        # How often the printer levels the plate by itself, the stored XY
+        # offsets between the Hotcarts (millimetres, as texts) and how far
+        # the knob has moved the plate.
+        self.level_correction_mode = "automatic"
+        self.xy_offsets = {"X": "0.0", "Y": "0.0"}
+        self.bed_position = 0.0
         self.fault = None  # (level, code, text, parameters)
         self.job = None
         self.previous_job = None

@@ -50,7 +50,7 @@ def install_printer(sim):
 
     @printer.method("getXyOffsetIndexes", "", "a{sv}")
     def get_xy_offset_indexes():
-        return dict(sim.xy_offset_indexes)
+        return dict(sim.model.xy_offsets)
 
     @printer.method("getHotendCartridgeProperty", "us", "v")
     def get_cartridge_property(index, name):

@@ -42,6 +42,7 @@ class Simulator:
         self.behaviour.motion_firmware_outdated = write_motion_firmware
         self.engine = Engine(PROCEDURES, self.behaviour, self.clock,
                              lambda member, signature, body: self.server.emit(PRINTER_PATH, member, signature, body))
+        self.behaviour.publish_level_correction_mode()
         self.system = {
             "version": "2.3.1", "platform": "tavir-arm", "host_name": "orvane-3f2a", "machine_name": "Orvane Dual",
             "language": "en", "bom": (9051, 1), "guid": "5b1c2e4a-8d7f-4f0e-b3a9-1c6d2e7f8a90",
@@ -57,7 +58,6 @@ class Simulator:
         }
         self.led = {"hue": 40.0, "saturation": 20.0, "brightness": 100.0, "userbrightness": 80.0,
                     "flags": {"on_when_printing": True, "glow_when_print_is_finished": True}}
-        self.xy_offset_indexes = {"x_offset_index": 0, "y_offset_index": 0}
         self.spool_remaining = [184000.0, 92000.0]
         self.web_message = None
         self.access_requests = {}

@@ -69,6 +69,7 @@ PRINTING = (
     ),
     Procedure(
         "ALIGN_Z_AXIS",
+        on_start=("publish_level_correction_mode",),
         steps=(
             Step("HOME_HEAD", duration=2.0, progress="time"),
             Step("WAIT_BED_TEMPERATURE", enter=("heat_bed",), wait="bed_at_target", progress="bed_heating"),
@@ -76,7 +77,7 @@ PRINTING = (
                  progress="job_hotend_heating"),
             Step("PROBE_Z_AXIS", duration=12.0, progress="time", leave=("store_level_data",)),
         ),
-        publishes=("progress",),
+        publishes=("progress", "current"),
     ),
     Procedure(
         "DEPRIME",
@@ -343,4 +344,112 @@ DIAGNOSTICS = (
     ),
 )
 
-PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + DIAGNOSTICS
+# Calibrations and the cleaning of a nozzle. The person answers each waiting
+# step from the panel; "ABORT" gives up at any step.
+
+CONTINUE = {"CONTINUE": Go(NEXT)}
+CALIBRATION_START = ("printer_idle",)
+XY_OFFSET_INPUT = {"USER_INPUT *": Go(NEXT, do=("store_xy_offset",), when="valid_xy_offset_input")}
+BED_LEVEL_CORRECTION_MODES = ("manual", "automatic", "once a day", "once a week", "always", "at boot")
+
+
+def calibration(key, steps, start_if=CALIBRATION_START, publishes=("progress",), on=None, **more):
+    return Procedure(key, steps=steps, exclusive=True, start_if=start_if, on=on or {"ABORT": ABORT},
+                     publishes=publishes, **more)
+
+
+CALIBRATION = (
+    calibration("CALIBRATE_LIFTING_SWITCH_WIZARD", (
+        Step("WAIT_FOR_HOME", on={"HOME": Go(NEXT)}),
+        Step("FIND_OFFSET", duration=6.0, progress="time"),
+        Step("IS_IT_OK", on={"START_WIZARD": Go("WAIT_FOR_HOME"), "FINISHING_CHAIN": Go(NEXT)}),
+        Step("FINISHING", duration=3.0, progress="time"),
+    ), start_if=CALIBRATION_START + ("two_hotends",)),
+    calibration("CALIBRATE_XY_AXIS_WIZARD", (
+        Step("START", on=CONTINUE),
+        Step("PRINT_CALIBRATION_GRID", enter=("heat_bed",), duration=20.0, progress="time"),
+        Step("WAIT_SAFE_BED_TEMPERATURE", enter=("bed_off",), wait="bed_safe", progress="bed_cooling",
+             on={"SKIP": Go(NEXT)}),
+        Step("REMOVE_GLASS_PLATE", on=CONTINUE),
+        Step("ANIMATE_X", on=CONTINUE),
+        Step("X_OFFSET_INSTRUCTIONS", on=CONTINUE),
+        Step("X_OFFSET", enter=("set_metadata axis X",), on=XY_OFFSET_INPUT),
+        Step("ANIMATE_Y", on=CONTINUE),
+        Step("Y_OFFSET_INSTRUCTIONS", on=CONTINUE),
+        Step("Y_OFFSET", enter=("set_metadata axis Y",), on=XY_OFFSET_INPUT),
+        Step("XY_OFFSET_CALIBRATED", on=CONTINUE),
+        Step("PLACE_GLASS_PLATE_BACK", on=CONTINUE),
+    ), start_if=CALIBRATION_START + ("two_hotends",), on_finish=("bed_off",)),
+    calibration("XY_OFFSET_SETTINGS_WIZARD", (
+        Step("X_OFFSET", enter=("set_metadata axis X",), on=XY_OFFSET_INPUT),
+        Step("Y_OFFSET", enter=("set_metadata axis Y",), on=XY_OFFSET_INPUT),
+        Step("XY_OFFSET_CALIBRATED", on=CONTINUE),
+    ), start_if=("two_hotends",), publishes=("axis",)),
+    # The manual levelling runs the plate's screws, then the Z offset of the
+    # nozzle, each as a procedure of its own.
+    calibration("MANUAL_BED_PLUS_NOZZLE_OFSET_WIZARD", (
+        Step("LEVEL_BED", run="MANUAL_LEVEL_BED_WIZARD"),
+        Step("NOZZLE_OFFSET", run="MANUAL_NOZZLE_OFFSET_WIZARD"),
+    ), publishes=()),
+    calibration("MANUAL_NOZZLE_OFFSET_WIZARD", (
+        Step("MOVE_TO_CARD", duration=2.0, progress="time"),
+        Step("WAIT_FOR_CARD", on=CONTINUE),
+        Step("FIND_OFFSET", duration=4.0, progress="time", leave=("store_level_data",)),
+    )),
+    calibration("MANUAL_LEVEL_BED_WIZARD", (
+        Step("WAIT_FOR_START", on={"START": Go(NEXT)}),
+        Step("HOME_BED_START", duration=3.0, progress="time"),
+        Step("WAIT_MOVE_NEXT_POS_1", on={"MOVE_NEXT_POS": Go(NEXT)}),
+        Step("WAIT_MOVE_NEXT_POS_2", on={"MOVE_NEXT_POS": Go(NEXT)}),
+        Step("WAIT_MOVE_NEXT_POS_3", on={"MOVE_NEXT_POS": Go(NEXT)}),
+        Step("WAIT_MOVE_NEXT_POS_4", on={"MOVE_NEXT_POS": Go(NEXT)}),
+        Step("WAIT_MOVE_NEXT_POS_5", on={"MOVE_NEXT_POS": Go(NEXT)}),
+        Step("WAIT_DONE", on={"DONE": Go(NEXT)}),
+        Step("SAVE_POSITION", duration=3.0, progress="time", leave=("store_level_data",), next=FINISH),
+        Step("HOME_BED_ABORT", duration=3.0, progress="time"),
+    ), on={"ABORT": Go("HOME_BED_ABORT")}),
+    Procedure(
+        "MOVE_BED",
+        required=("target",),
+        start_if=("valid_bed_move",),
+        on_start=("begin_bed_move",),
+        steps=(Step("MOVING", duration=0.3),),
+        publishes=("target",),
+    ),
+    calibration("AUTO_LEVEL_BED", (
+        Step("HOME_HEAD", duration=2.0, progress="time"),
+        Step("WAIT_BED_TEMPERATURE", enter=("heat_bed",), wait="bed_at_target", progress="bed_heating"),
+        Step("PROBING", duration=12.0, progress="time", leave=("store_level_data", "bed_off")),
+        Step("CHOOSE_FREQUENCY", run="SET_BED_LEVEL_CORRECTION_MODE_WIZARD"),
+    ), on_finish=("bed_off",)),
+    calibration("SET_BED_LEVEL_CORRECTION_MODE_WIZARD", (
+        Step("BED_LEVEL_CORRECTION_MODE", on={
+            mode: Go(FINISH, do=(f"set_level_correction_mode {mode.replace(' ', '_')}",))
+            for mode in BED_LEVEL_CORRECTION_MODES}),
+    ), start_if=(), publishes=()),
+    calibration("NOZZLE_CLEANING_WIZARD", (
+        Step("DEPRIME", duration=4.0, progress="time"),
+        Step("SELECT_HOTCARTS_TO_CLEAN", on={
+            f"hotcart_{index}": Go(NEXT, do=(f"choose_cleaning_slot {index}",)) for index in range(2)}),
+        Step("SHOW_LINK_TO_WEBSITE", on=CONTINUE),
+        Step("SELECT_CLEANING_MATERIAL", on={
+            "MATERIAL_PC": Go(NEXT, do=("set_metadata cleaning_material PC",)),
+            "MATERIAL_PLA": Go(NEXT, do=("set_metadata cleaning_material PLA",))}),
+        Step("REMOVE_BOWDEN_TUBE", on=CONTINUE),
+        Step("HEATUP_TO_CLEANING_TEMP_WAIT", enter=("heat_for_cleaning",), wait="slot_at_target",
+             progress="slot_heating"),
+        Step("PERFORM_HOT_PULL", on=CONTINUE),
+        Step("START_COLD_PULL", on=CONTINUE),
+        Step("WAIT_FOR_STOP_PUSHING_TEMP", enter=("slot_off",), duration=4.0, progress="time"),
+        Step("WAIT_FOR_COLD_PULL_TEMP", duration=4.0, progress="time"),
+        Step("NORMALIZE_TEMPERATURE_AFTER_PRINT", duration=3.0, progress="time"),
+        Step("PERFORM_COLD_PULL", on=CONTINUE),
+        Step("REPEAT", on={"REPEAT": Go(NEXT), "CONTINUE": Go("REATTACH_BOWDEN_TUBE")}),
+        Step("GO_TO_HOT_OR_COLD_PULL", on={"HOT_PULL": Go("HEATUP_TO_CLEANING_TEMP_WAIT"),
+                                           "COLD_PULL": Go("START_COLD_PULL")}),
+        Step("REATTACH_BOWDEN_TUBE", on=CONTINUE),
+        Step("TURN_OFF_HEATERS", enter=("slot_off",), duration=3.0, progress="time"),
+    ), on_finish=("slot_off",), publishes=("progress", "display_hotend_nr", "cleaning_material")),
+)
+
+PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + DIAGNOSTICS + CALIBRATION

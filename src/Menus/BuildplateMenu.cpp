@@ -8,6 +8,9 @@
 #include "Menus/BedTypeMenu.h"
 #include "Menus/MetaDataHelper.h"
 #include "Translation.h"
+#include "Wizards/AutoLevelBuildplateWizard.h"
+#include "Wizards/ChooseBedLevelCorrectionModeWizard.h"
+#include "Wizards/ManualLevelBedAndNozzleWizard.h"
 
 namespace {
 
@@ -25,7 +28,9 @@ bool offersTypes()
 
 BuildplateMenu::BuildplateMenu(GuiScreen* parent)
     : MultiButtonMenu(parent), m_temperature_screen(new BedTemperatureScreen(this)),
-      m_type_menu(new BedTypeMenu(this))
+      m_type_menu(new BedTypeMenu(this)), m_manual_levelling(new ManualLevelBedAndNozzleWizard(this)),
+      m_active_levelling(new AutoLevelBuildplateWizard(this)),
+      m_levelling_frequency(new ChooseBedLevelCorrectionModeWizard(this))
 {
     setTitle(getTranslation("@title:menu", "Build plate"));
     m_title_bar->setImage("icon_system.png");
@@ -44,6 +49,16 @@ void BuildplateMenu::buildEntries(bool offerTypes)
 {
     m_types_offered = offerTypes;
     m_listbox->clearEntries();
+    auto const frequency = [this] { return UnicodeString(m_levelling_frequency->getCurrentOption()); };
+    addTextEntry(
+        getTranslation("@action:inmenu", "Manual leveling"), UnicodeString(),
+        [this] { m_manual_levelling->start(); }, temperatures, PROPERTY_DESCRIPTION_REFRESH_MS);
+    addTextEntry(
+        getTranslation("@action:inmenu", "Active leveling"), UnicodeString(),
+        [this] { m_active_levelling->start(); }, frequency, PROPERTY_DESCRIPTION_REFRESH_MS);
+    addTextEntry(
+        getTranslation("@action:inmenu", "Leveling frequency"), UnicodeString(),
+        [this] { m_levelling_frequency->start(); }, frequency, PROPERTY_DESCRIPTION_REFRESH_MS);
     if (offerTypes) {
         addTextEntry(
             getTranslation("@action:inmenu", "Select type"), UnicodeString(), [this] { m_type_menu->show(); },

@@ -9,6 +9,7 @@
 #include "Menus/MetaDataHelper.h"
 #include "Menus/SystemMenu.h"
 #include "Translation.h"
+#include "Wizards/CalibrateXyOffsetWizard.h"
 
 #include <cstdlib>
 
@@ -32,6 +33,8 @@ MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
 {
     // Screens that raise themselves come first, in front of the button screens.
     new DiagnosticsScreen(this);
+    // The fault screen's CALIBRATE and the calibration menu start its procedure.
+    new CalibrateXyOffsetWizard(this);
 
     if (DBusSystem::getInstance()->isDeveloperModeActive()) {
         m_title_bar = new GuiTitleBar(this, UnicodeString());

@@ -15,6 +15,7 @@
 #include "Menus/FirmwareUpdateMenu.h"
 #include "Menus/MachineInfoScreen.h"
 #include "Translation.h"
+#include "Wizards/NozzleCleaningWizard.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ MaintenanceMenu::MaintenanceMenu(GuiScreen* parent) : MultiButtonMenu(parent), m
     m_factory_reset_failed_screen =
         new InfoScreen(this, UnicodeString(),
                        getTranslation("@info", "The printer could not be reset to factory settings."));
+    m_nozzle_cleaning_wizard = new NozzleCleaningWizard(this);
 
     m_factory_reset_screen->setOnConfirmAnswer([this] {
         if (!DBusSystem::getInstance()->factoryReset(false)) {
@@ -94,6 +96,10 @@ void MaintenanceMenu::buildEntries()
             getTranslation("@action:inmenu", "Pelora Connect reset"), UnicodeString(),
             [this] { m_fleet_reset_screen->show(); }, [fleetResetTip] { return fleetResetTip; });
     }
+    UnicodeString const cleaningTip = getTranslation("@info:tooltip", "Assisted hot and cold pull.");
+    addTextEntry(
+        getTranslation("@action:inmenu", "Hotcart cleaning"), UnicodeString(),
+        [this] { m_nozzle_cleaning_wizard->start(); }, [cleaningTip] { return cleaningTip; });
     if (m_hotend_count > 1 && m_calibration_menu->hasCalibrations()) {
         addTextEntry(getTranslation("@item:inmenu new menu", "Calibration"), UnicodeString(),
                      [this] { m_calibration_menu->show(); });

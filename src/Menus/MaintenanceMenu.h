@@ -12,11 +12,12 @@ class DiagnosticsMenu;
 class FirmwareUpdateMenu;
 class InfoScreen;
 class MachineInfoScreen;
+class NozzleCleaningWizard;
 
 // What an owner does rarely: firmware updates, machine information,
-// certification marks, factory reset, the fleet-management reset,
-// calibrations and diagnostics. The entries are built when the menu is shown,
-// from what the printer reports then.
+// certification marks, the welcome setup again, factory reset, the
+// fleet-management reset, Hotcart cleaning, calibrations and diagnostics. The entries are built when the menu
+// is shown, from what the printer reports then.
 class MaintenanceMenu : public MultiButtonMenu
 {
 public:
@@ -33,6 +34,7 @@ public:
 
     FirmwareUpdateMenu* getFirmwareUpdateMenu() const { return m_firmware_update_menu; }
     DiagnosticsMenu* getDiagnosticsMenu() const { return m_diagnostics_menu; }
+    NozzleCleaningWizard* getNozzleCleaningWizard() const { return m_nozzle_cleaning_wizard; }
 
 private:
     void buildEntries();
@@ -46,4 +48,5 @@ private:
     BackConfirmScreen* m_factory_reset_screen;
     BackConfirmScreen* m_fleet_reset_screen;
     InfoScreen* m_factory_reset_failed_screen;
+    NozzleCleaningWizard* m_nozzle_cleaning_wizard;
 };

@@ -6,6 +6,7 @@
 #include "Menus/BedTemperatureScreen.h"
 #include "Menus/BedTypeMenu.h"
 #include "Support/MenuFixture.h"
+#include "Wizards/ChooseBedLevelCorrectionModeWizard.h"
 
 #include <string>
 #include <vector>
@@ -35,8 +36,21 @@ protected:
     }
 };
 
-std::vector<std::string> const WITHOUT_TYPES{"Lower", "Raise", "Set temperature", "< Return"};
-std::vector<std::string> const WITH_TYPES{"Select type", "Lower", "Raise", "Set temperature", "< Return"};
+std::vector<std::string> const WITHOUT_TYPES{"Manual leveling", "Active leveling", "Leveling frequency",
+                                             "Lower",           "Raise",           "Set temperature",
+                                             "< Return"};
+std::vector<std::string> const WITH_TYPES{"Manual leveling", "Active leveling", "Leveling frequency",
+                                          "Select type",     "Lower",           "Raise",
+                                          "Set temperature", "< Return"};
+// The levelling entries: the plate's temperatures, then twice the frequency
+// in force, which this printer does not report.
+std::vector<std::string> const LEVELLING{"24\u00B0C/0\u00B0C", "", ""};
+
+std::vector<std::string> operator+(std::vector<std::string> first, std::vector<std::string> const& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
 TEST_F(BuildplateMenuTest, TheTypeEntryIsOfferedForMoreThanOneTypeOfPlate)
 {
@@ -51,12 +65,14 @@ TEST_F(BuildplateMenuTest, TheTypeEntryIsOfferedForMoreThanOneTypeOfPlate)
         {"dbus.Array(['glass', 'aluminum', 'steel'], signature='s')",
          "'aluminum'",
          WITH_TYPES,
-         {"Current type: Aluminum", "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", ""},
+         LEVELLING + std::vector<std::string>{"Current type: Aluminum", "24\u00B0C/0\u00B0C",
+                                              "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", ""},
          {"Glass", "Aluminum", "Steel", "< Return"}},
         {"dbus.Array(['glass'], signature='s')",
          "'glass'",
          WITHOUT_TYPES,
-         {"24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", ""},
+         LEVELLING +
+             std::vector<std::string>{"24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", ""},
          {"Glass", "< Return"}},
         {"dbus.Array([], signature='s')", "''", WITHOUT_TYPES, {}, {"< Return"}},
         // Not a list, or empty names: nothing to choose from.
@@ -66,7 +82,8 @@ TEST_F(BuildplateMenuTest, TheTypeEntryIsOfferedForMoreThanOneTypeOfPlate)
         {"dbus.Array(['glass', 'aluminum'], signature='s')",
          "'pei_sheet'",
          WITH_TYPES,
-         {"Current type: Pei_sheet", "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", ""},
+         LEVELLING + std::vector<std::string>{"Current type: Pei_sheet", "24\u00B0C/0\u00B0C",
+                                              "24\u00B0C/0\u00B0C", "24\u00B0C/0\u00B0C", ""},
          {"Glass", "Aluminum", "< Return"}},
     };
     for (auto const& c : cases) {
@@ -89,6 +106,7 @@ TEST_F(BuildplateMenuTest, PlatesReportedAfterTheMenuWasBuiltShowWhenItOpens)
     open(menu);
     EXPECT_EQ(texts(menu), WITH_TYPES);
     EXPECT_EQ(menu->getListbox()->getSelectedIndex(), 0);
+    select(menu, 3);
     knob.press();
     Knob::pass();
     EXPECT_EQ(activeScreen(), menu->getTypeMenu());
@@ -106,6 +124,7 @@ TEST_F(BuildplateMenuTest, ChoosingATypeSetsItAndClosesTheTypeMenuUnlessTheServi
     BuildplateMenu* menu = build("dbus.Array(['glass', 'aluminum'], signature='s')");
     BedTypeMenu* types = menu->getTypeMenu();
     open(menu);
+    select(menu, 3);
     knob.press();
     Knob::pass();
     select(types, 1);
@@ -132,7 +151,7 @@ TEST_F(BuildplateMenuTest, ChoosingATypeSetsItAndClosesTheTypeMenuUnlessTheServi
     EXPECT_EQ(DBusPrinterBed::getInstance()->getProperty("buildplate_type").getString(), "aluminum");
 }
 
-TEST_F(BuildplateMenuTest, LowerAndRaiseMoveThePlateAndSetTemperatureOpensItsScreen)
+TEST_F(BuildplateMenuTest, TheEntriesStartTheLevellingsAndMoveThePlateAndSetTemperatureOpensItsScreen)
 {
     BuildplateMenu* menu = build("dbus.Array(['glass'], signature='s')");
     struct Case
@@ -141,9 +160,13 @@ TEST_F(BuildplateMenuTest, LowerAndRaiseMoveThePlateAndSetTemperatureOpensItsScr
         std::vector<std::string> calls;
         GuiScreen* shows;
     } const cases[] = {
-        {0, {"startProcedure('HOME_BED', @a{sv} {})"}, menu},
-        {1, {"startProcedure('RAISE_BED', @a{sv} {})"}, menu},
-        {2, {}, menu->getTemperatureScreen()},
+        // A levelling wizard comes forward when the printer reports the start.
+        {0, {"startProcedure('MANUAL_BED_PLUS_NOZZLE_OFSET_WIZARD', @a{sv} {})"}, menu},
+        {1, {"startProcedure('AUTO_LEVEL_BED', @a{sv} {})"}, menu},
+        {2, {"startProcedure('SET_BED_LEVEL_CORRECTION_MODE_WIZARD', @a{sv} {})"}, menu},
+        {3, {"startProcedure('HOME_BED', @a{sv} {})"}, menu},
+        {4, {"startProcedure('RAISE_BED', @a{sv} {})"}, menu},
+        {5, {}, menu->getTemperatureScreen()},
     };
     for (auto const& c : cases) {
         open(menu);
@@ -155,6 +178,19 @@ TEST_F(BuildplateMenuTest, LowerAndRaiseMoveThePlateAndSetTemperatureOpensItsScr
         EXPECT_EQ(activeScreen(), c.shows) << c.entry;
         close(menu);
     }
+}
+
+TEST_F(BuildplateMenuTest, TheLevellingEntriesTellTheFrequencyInForce)
+{
+    services.addMethod(DBusPrinter::PATH, "getProcedureMetaData", "s", "a{sv}",
+                       "ret = dbus.Dictionary({'current': 'once a day'}, signature='sv')");
+    BuildplateMenu* menu = build("dbus.Array(['glass'], signature='s')");
+    std::vector<std::string> const found = descriptions(menu);
+    ASSERT_GE(found.size(), 3U);
+    EXPECT_EQ(std::vector<std::string>(found.begin() + 1, found.begin() + 3),
+              (std::vector<std::string>{"Every day", "Every day"}));
+    EXPECT_EQ(menu->getLevellingFrequencyWizard()->getProcedureKey(),
+              ChooseBedLevelCorrectionModeWizard::PROCEDURE_KEY);
 }
 
 } // namespace

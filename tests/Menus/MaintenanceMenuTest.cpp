@@ -73,17 +73,17 @@ TEST_F(MaintenanceMenuTest, TheEntriesFollowThePrinterAndTheirStatusLines)
         {"a printer in a fleet",
          2,
          true,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Pelora Connect reset",
-          "Diagnostics", "< Return"},
-         {"5.2.1", "Orvane Dual", "", "Factory reset.", "Clear all Pelora Connect data.", "", ""}},
-        // Without a calibration wizard there is no calibration entry, also
-        // for two Hotcarts; with one Hotcart there never is.
+         {"Update firmware", "About this printer", "Certifications", "Factory reset",
+          "Pelora Connect reset", "Hotcart cleaning", "Calibration", "Diagnostics", "< Return"},
+         {"5.2.1", "Orvane Dual", "", "Factory reset.", "Clear all Pelora Connect data.",
+          "Assisted hot and cold pull.", "", "", ""}},
+        // The calibrations need two Hotcarts.
         {"a printer on its own with one Hotcart",
          1,
          false,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Diagnostics",
-          "< Return"},
-         {"5.2.1", "Orvane Dual", "", "Factory reset.", "", ""}},
+         {"Update firmware", "About this printer", "Certifications", "Factory reset",
+          "Hotcart cleaning", "Diagnostics", "< Return"},
+         {"5.2.1", "Orvane Dual", "", "Factory reset.", "Assisted hot and cold pull.", "", ""}},
     };
     build();
     for (auto const& c : cases) {

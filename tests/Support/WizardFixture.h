@@ -13,6 +13,7 @@
 #include "Support/TestClock.h"
 
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,11 +27,39 @@ class Wizard;
 // knob, and a wizard that follows KEY.
 class WizardFixture : public ::testing::Test
 {
+public:
+    // One row of a wizard's step table as a person meets it: the page that
+    // the step report brings to the front (a step of "" reports nothing: the
+    // page behind the previous one comes forward), whether it shows a
+    // progress bar, its first text (a menu's title), and the button that
+    // answers with the message. A button of "" is pressed where the knob
+    // is; a message of "" means the press sends none (nor does a page that
+    // only waits, with neither).
+    struct StepPage
+    {
+        char const* step;
+        std::type_index page;
+        bool progress;
+        char const* text;
+        char const* button;
+        char const* message;
+    };
+
 protected:
     static constexpr char const* KEY = "PAGE_TEST_WIZARD";
     static constexpr char const* STEP = "PAGE_STEP";
 
     void SetUp() override;
+
+    // Walks the table in order on the wizard of key, which is running: each
+    // step's page, its text, and what its button sends to key (a page with
+    // several text pages is pressed through all of them first).
+    void expectStepTable(std::string const& key, std::vector<StepPage> const& table);
+    // Turns the knob forward until the visible button with this text has the
+    // focus, and presses it.
+    void pressButton(std::string const& text);
+    // The messages sent to key since the last clearCalls.
+    std::vector<std::string> messagesTo(std::string const& key);
 
     // Registers the page under the step and brings it to the front by
     // starting the procedure there; the calls made until then are forgotten.
