@@ -86,9 +86,9 @@ void installPictures()
 MockService& services()
 {
     static PrivateBus* const bus = new PrivateBus();
-    static MockService* const service =
-        new MockService(std::vector<std::string>{"nl.orvane.printer", "nl.orvane.system", "nl.orvane.network",
-                                                 "nl.orvane.material", "nl.orvane.nfc", "nl.orvane.beep"});
+    static MockService* const service = new MockService(
+        std::vector<std::string>{"nl.orvane.printer", "nl.orvane.system", "nl.orvane.network",
+                                 "nl.orvane.material", "nl.orvane.nfc", "nl.orvane.beep", "nl.orvane.led"});
     static_cast<void>(bus);
     return *service;
 }

@@ -1,9 +1,13 @@
 #include "AllocationCounter.h"
 #include "BenchmarkEnvironment.h"
+#include "DBus/DBusPrinter.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiListEntryText.h"
 #include "Gui/Widgets/GuiListbox.h"
+#include "Menus/BedTemperatureScreen.h"
+#include "Menus/BedTypeMenu.h"
+#include "Menus/BuildplateMenu.h"
 #include "Menus/CalibrationMenu.h"
 #include "Menus/CertificationsScreen.h"
 #include "Menus/Components/BackConfirmScreen.h"
@@ -20,10 +24,15 @@
 #include "Menus/ConfirmSystemUpdateScreen.h"
 #include "Menus/DiagnosticsMenu.h"
 #include "Menus/DiagnosticsScreen.h"
+#include "Menus/ExtrusionMenu.h"
 #include "Menus/ExtrusionTestScreen.h"
+#include "Menus/FanSpeedScreen.h"
 #include "Menus/FirmwareUpdateMenu.h"
 #include "Menus/FirmwareUpdateScreen.h"
+#include "Menus/FrameLightBrightnessScreen.h"
+#include "Menus/FrameLightMenu.h"
 #include "Menus/HeaterPT100TestScreen.h"
+#include "Menus/HotendTemperatureScreen.h"
 #include "Menus/HttpApiAuthorizationScreen.h"
 #include "Menus/LanguageMenu.h"
 #include "Menus/LimitSwitchesScreen.h"
@@ -34,14 +43,30 @@
 #include "Menus/MessageFromApiScreen.h"
 #include "Menus/MessageScreen.h"
 #include "Menus/MotionXySkipsTestScreen.h"
+#include "Menus/NetworkMenu.h"
+#include "Menus/NetworkStateInfoScreen.h"
 #include "Menus/NfcHardwareTestScreen.h"
 #include "Menus/NfcReaderTestScreen.h"
+#include "Menus/PrintheadMenu.h"
 #include "Menus/SplashScreen.h"
+#include "Menus/SwitchingTestMenu.h"
+#include "Menus/SystemMenu.h"
 #include "Menus/SystemUpdateCheckScreen.h"
 #include "Menus/SystemUpdateScreen.h"
 #include "Menus/UpdateCompletedScreen.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
+#include "Wizards/AutoLevelBuildplateWizard.h"
+#include "Wizards/CalibrateLiftingSwitchWizard.h"
+#include "Wizards/CalibrateXyOffsetWizard.h"
+#include "Wizards/ChangeHotendWizard.h"
+#include "Wizards/ChangeMaterialWizard.h"
+#include "Wizards/CheckCartridgeMaterialCompatibilityWizard.h"
+#include "Wizards/ChooseBedLevelCorrectionModeWizard.h"
+#include "Wizards/ManualBedLevelWizard.h"
+#include "Wizards/ManualLevelBedAndNozzleWizard.h"
+#include "Wizards/ManualNozzleOffsetWizard.h"
+#include "Wizards/NozzleCleaningWizard.h"
 #include "Wizards/Wizard.h"
 #include "Wizards/WizardAlphaNumericChoice.h"
 #include "Wizards/WizardAnimatedContinueScreen.h"
@@ -55,6 +80,7 @@
 #include "Wizards/WizardWaitForBuildplateScreen.h"
 #include "Wizards/WizardWaitForCartridgeScreen.h"
 #include "Wizards/WizardWaitScreen.h"
+#include "Wizards/XyOffsetSettingsWizard.h"
 
 #include <cstdint>
 #include <functional>
@@ -80,15 +106,39 @@ UnicodeString const
     LONG_TEXT("The build plate is still warm from the last print. Remove the print carefully, "
               "then clean the plate with a dry cloth before the next print starts.");
 
-// Developer mode with an address, an idle printer without a fault, a
-// procedure half-way with a hot end to name, and a material catalogue.
+// Developer mode with an address, an idle printer with two Hotcarts and
+// without a fault, a procedure half-way with a hot end to name, a material
+// catalogue, the frame light and the network's names.
 void addServices()
 {
     static bool const added = [] {
         MockService& services = BenchmarkEnvironment::services();
         services.addMethodReturning("/nl/orvane/system", "isDeveloperModeActive", "", "b", "True");
+        services.addMethodReturning("/nl/orvane/system", "getMachineName", "", "s", "'Workshop printer'");
+        services.addMethodReturning("/nl/orvane/system", "getHostName", "", "s", "'orvane-3f2a'");
         services.addMethodReturning("/nl/orvane/network", "getIPv4Address", "", "s", "'192.168.1.5'");
-        services.addProperties("/nl/orvane/printer", "{'state': 'idle', 'job_state': 'none'}");
+        services.addMethodReturning("/nl/orvane/network", "getMode", "", "s", "'WIRELESS'");
+        services.addMethodReturning("/nl/orvane/network", "getConnectedMethod", "", "s", "'WIRELESS'");
+        services.addMethodReturning("/nl/orvane/network", "getNetworkName", "", "s", "'Workshop'");
+        services.addMethodReturning("/nl/orvane/led", "getMainLightingUserBrightness", "", "d", "80.0");
+        services.addMethodReturning("/nl/orvane/led", "getMainLightingModeFlag", "s", "b", "True");
+        services.addProperties("/nl/orvane/printer", "{'state': 'idle', 'job_state': 'none', "
+                                                     "'hotend_count': dbus.Int32(2), "
+                                                     "'feature_filament_flow_sensor': dbus.Int32(1)}");
+        services.addProperties("/nl/orvane/printer/bed",
+                               "{'current_temperature': 22.0, 'target_temperature': 0.0, "
+                               "'pre_tune_target_temperature': 0.0, 'buildplate_type': 'glass', "
+                               "'buildplate_types': dbus.Array(['glass', 'aluminum'], signature='s')}");
+        services.addProperties("/nl/orvane/printer/head/0", "{'cooling_fan_speed': 0.0}");
+        for (char const* slot : {"/nl/orvane/printer/head/0/slot/0", "/nl/orvane/printer/head/0/slot/1"}) {
+            services.addProperties(slot, "{'is_present': dbus.Int32(1), 'current_temperature': 22.0, "
+                                         "'target_temperature': 0.0, 'pre_tune_target_temperature': 0.0, "
+                                         "'material_guid': 'g-pla', 'is_primed': dbus.Int32(1), "
+                                         "'enable_flow_errors': dbus.Int32(1)}");
+        }
+        services.addMethodReturning("/nl/orvane/printer", "getXyOffsetIndexes", "", "a{sv}",
+                                    "{'x': dbus.Int32(3), 'y': dbus.Int32(-2)}");
+        services.addMethodReturning("/nl/orvane/printer", "hasBuildPlateLevelData", "", "b", "True");
         services.addMethodReturning("/nl/orvane/printer", "getError", "", "iisa{sv}", "(255, 0, '', {})");
         services.addMethodReturning("/nl/orvane/printer", "getProcedureMetaData", "s", "a{sv}",
                                     "{'progress': 0.4, 'display_hotend_nr': dbus.Int32(1)}");
@@ -146,6 +196,27 @@ ScreenRow wizardPage(char const* name, std::function<GuiScreen*(Wizard* wizard)>
                 benchWizard()->show();
                 benchWizard()->showScreenWithStepKey(name);
             }};
+}
+
+// A wizard as the printer brings it forward: its procedure starts at the
+// step, whose pages then show.
+ScreenRow procedure(char const* name, std::function<GuiScreen*(GuiScreen* root)> build, std::string key,
+                    std::string step)
+{
+    return {name, std::move(build), [key, step](GuiScreen* wizard) {
+                BenchmarkEnvironment::services().emitSignal(DBusPrinter::PATH, "onProcedureStart", "ss",
+                                                            "[" + MockService::quote(key) + ", " +
+                                                                MockService::quote(step) + "]");
+                PrivateBus::deliverUntil([wizard] { return wizard->isVisible(); });
+            }};
+}
+
+// The test menus of the diagnostics call back into the diagnostics menu.
+DiagnosticsMenu* diagnosticsMenu()
+{
+    static DiagnosticsMenu* const menu =
+        new DiagnosticsMenu(BenchmarkEnvironment::window()->getInitialScreen());
+    return menu;
 }
 
 std::vector<ScreenRow> const& screenRows()
@@ -238,6 +309,23 @@ std::vector<ScreenRow> const& screenRows()
          nullptr},
         {"SystemUpdateScreen", [](GuiScreen* root) { return new SystemUpdateScreen(root); }, nullptr},
         {"UpdateCompletedScreen", [](GuiScreen* root) { return new UpdateCompletedScreen(root); }, nullptr},
+        {"ExtrusionMenu", [](GuiScreen* root) { return new ExtrusionMenu(root, diagnosticsMenu()); },
+         nullptr},
+        {"SwitchingTestMenu", [](GuiScreen* root) { return new SwitchingTestMenu(root, diagnosticsMenu()); },
+         nullptr},
+        {"SystemMenu", [](GuiScreen* root) { return new SystemMenu(root); }, nullptr},
+        {"NetworkMenu", [](GuiScreen* root) { return new NetworkMenu(root); }, nullptr},
+        {"NetworkStateInfoScreen", [](GuiScreen* root) { return new NetworkStateInfoScreen(root); }, nullptr},
+        {"BuildplateMenu", [](GuiScreen* root) { return new BuildplateMenu(root); }, nullptr},
+        {"BedTypeMenu", [](GuiScreen* root) { return new BedTypeMenu(root); }, nullptr},
+        {"BedTemperatureScreen", [](GuiScreen* root) { return new BedTemperatureScreen(root); }, nullptr},
+        {"PrintheadMenu", [](GuiScreen* root) { return new PrintheadMenu(root); }, nullptr},
+        {"HotendTemperatureScreen", [](GuiScreen* root) { return new HotendTemperatureScreen(root, 1); },
+         nullptr},
+        {"FanSpeedScreen", [](GuiScreen* root) { return new FanSpeedScreen(root); }, nullptr},
+        {"FrameLightMenu", [](GuiScreen* root) { return new FrameLightMenu(root); }, nullptr},
+        {"FrameLightBrightnessScreen", [](GuiScreen* root) { return new FrameLightBrightnessScreen(root); },
+         nullptr},
         wizardPage("WizardWaitScreen",
                    [](Wizard* wizard) {
                        return new WizardWaitScreen(
@@ -287,6 +375,57 @@ std::vector<ScreenRow> const& screenRows()
                    }),
         wizardPage("WizardMaterialSelection",
                    [](Wizard* wizard) { return new WizardMaterialSelection(wizard); }),
+        procedure(
+            "ChangeMaterialWizard",
+            [](GuiScreen* root) { return new ChangeMaterialWizard(root, ChangeMaterialWizard::CHANGE, 1); },
+            "CHANGE_MATERIAL_WIZARD", "WAIT_FOR_USER_TO_PLACE_MATERIAL"),
+        procedure(
+            "CheckCartridgeMaterialCompatibilityWizard",
+            [](GuiScreen* root) { return new CheckCartridgeMaterialCompatibilityWizard(root); },
+            CheckCartridgeMaterialCompatibilityWizard::PROCEDURE_KEY, "CHECKING"),
+        procedure(
+            "ChangeHotendWizard",
+            [](GuiScreen* root) { return new ChangeHotendWizard(root, ChangeHotendWizard::CHANGE); },
+            "CHANGE_HOTEND_WIZARD", "WAIT_FOR_INSERTION"),
+        procedure(
+            "CalibrateXyOffsetWizard", [](GuiScreen* root) { return new CalibrateXyOffsetWizard(root); },
+            CalibrateXyOffsetWizard::PROCEDURE_KEY, "ANIMATE_X"),
+        procedure(
+            "XyOffsetSettingsWizard", [](GuiScreen* root) { return new XyOffsetSettingsWizard(root); },
+            XyOffsetSettingsWizard::PROCEDURE_KEY, "X_OFFSET"),
+        procedure(
+            "CalibrateLiftingSwitchWizard",
+            [](GuiScreen* root) { return new CalibrateLiftingSwitchWizard(root); },
+            CalibrateLiftingSwitchWizard::PROCEDURE_KEY, "WAIT_FOR_HOME"),
+        // Before the wizards of its two parts have rows, whose starts would
+        // bring those forward over this one's.
+        {"ManualLevelBedAndNozzleWizard",
+         [](GuiScreen* root) { return new ManualLevelBedAndNozzleWizard(root); },
+         [](GuiScreen* screen) {
+             auto* wizard = static_cast<ManualLevelBedAndNozzleWizard*>(screen);
+             MockService& services = BenchmarkEnvironment::services();
+             services.emitSignal(DBusPrinter::PATH, "onProcedureStart", "ss",
+                                 "['MANUAL_BED_PLUS_NOZZLE_OFSET_WIZARD', 'NOZZLE_OFFSET']");
+             services.emitSignal(DBusPrinter::PATH, "onProcedureStart", "ss",
+                                 "['MANUAL_NOZZLE_OFFSET_WIZARD', 'FIND_OFFSET']");
+             PrivateBus::deliverUntil([wizard] { return wizard->getNozzleOffsetWizard()->isVisible(); });
+         }},
+        procedure(
+            "ManualBedLevelWizard", [](GuiScreen* root) { return new ManualBedLevelWizard(root); },
+            ManualBedLevelWizard::PROCEDURE_KEY, "WAIT_FOR_START"),
+        procedure(
+            "ManualNozzleOffsetWizard", [](GuiScreen* root) { return new ManualNozzleOffsetWizard(root); },
+            ManualNozzleOffsetWizard::PROCEDURE_KEY, "WAIT_FOR_CARD"),
+        procedure(
+            "AutoLevelBuildplateWizard", [](GuiScreen* root) { return new AutoLevelBuildplateWizard(root); },
+            AutoLevelBuildplateWizard::PROCEDURE_KEY, "PROBING"),
+        procedure(
+            "ChooseBedLevelCorrectionModeWizard",
+            [](GuiScreen* root) { return new ChooseBedLevelCorrectionModeWizard(root); },
+            ChooseBedLevelCorrectionModeWizard::PROCEDURE_KEY, "BED_LEVEL_CORRECTION_MODE"),
+        procedure(
+            "NozzleCleaningWizard", [](GuiScreen* root) { return new NozzleCleaningWizard(root); },
+            NozzleCleaningWizard::PROCEDURE_KEY, "SELECT_HOTCARTS_TO_CLEAN"),
     };
     return rows;
 }
