@@ -4,7 +4,9 @@ words written after its name in the table."""
 
 import gzip
 import math
+import time
 import urllib.parse
+import zlib
 
 from .diagnostics import DiagnosticsBehaviour
 from .model import BED_PRINT_TEMPERATURE, PROBE_TEMPERATURE, RELEASE_TEMPERATURE, STANDBY_TEMPERATURE
@@ -17,6 +19,7 @@ CLEANING_TEMPERATURE = 250.0
 MAXIMUM_BED_MOVE = 5.0
 LEVEL_UNKNOWN_FAULT = (4, 15)
 MATERIAL_MISMATCH_FAULT = (4, 25)
+NO_FLOW_FAULT = (4, 14)
 
 # Cartridge families and the materials they take: support cartridges only
 # support materials, build cartridges anything but the water-soluble one.
@@ -69,7 +72,8 @@ class Behaviour(DiagnosticsBehaviour):
     def condition_job_available(self, run):
         if run.parameters.get("reprint") == "True":
             return self.model.previous_job is not None
-        return self.drives.host_path_of_url(run.parameters.get("url", "")) is not None
+        # A file whose header cannot be read (damaged) is no job either.
+        return read_header(self.drives.host_path_of_url(run.parameters.get("url", ""))) is not None
 
     def condition_print_aborted(self, run):
         return run.flags.get("aborted", False)
@@ -333,6 +337,23 @@ class Behaviour(DiagnosticsBehaviour):
         self.action_heat_job_hotends(run, "print")
         self.model.printer.update("job_state", "printing")
 
+    # The flow sensors.
+    def flow_stopped(self, index):
+        """The flow sensor of a feeder sees its material stop. While the print
+        uses that feeder the printer pauses it and raises the material fault,
+        unless the slot's flow errors are off or ignored until a later moment
+        (seconds since the epoch). Returns what happened."""
+        slot = self.model.slot_objects[index]
+        if not self.condition_print_running(None) or index not in self._job_slots():
+            return "no running print uses this feeder"
+        if not slot.get("enable_flow_errors"):
+            return "flow errors are off"
+        if slot.get("ignore_flow_errors_until") > time.time():
+            return "flow errors are ignored for now"
+        self.engine.start("PAUSE_PRINT", origin="printer")
+        self.model.raise_fault(*NO_FLOW_FAULT, "no material flow", {})
+        return "paused"
+
     # Actions: build plate levelling before a print.
     def action_check_level_data(self, run):
         if not self.model.level_data_known:
@@ -529,7 +550,7 @@ def read_header(path):
                 if line.startswith(";TAVIR."):
                     key, _, value = line[len(";TAVIR."):].strip().partition(":")
                     header[key] = value
-    except (OSError, EOFError):
+    except (OSError, EOFError, zlib.error):
         return None
     return header
 

@@ -48,8 +48,10 @@ class Control:
         return self.request("GET", "/screen.txt", raw=True).decode()
 
     # Devices, faults, messages and requests.
-    def insert_drive(self, name="usb0"):
-        return self.request("POST", "/drives", {"name": name})
+    def insert_drive(self, name="usb0", files=None):
+        """A drive with the sample files, or with that many generated print files."""
+        body = {"name": name} if files is None else {"name": name, "files": files}
+        return self.request("POST", "/drives", body)
 
     def remove_drive(self, name="usb0"):
         return self.request("DELETE", f"/drives/{urllib.parse.quote(name)}")
@@ -130,6 +132,10 @@ class Control:
 
     def set_time_scale(self, scale):
         return self.request("PUT", "/clock", {"scale": scale})
+
+    def flow_stopped(self, slot):
+        """The material of a feeder stops flowing, as its flow sensor sees it."""
+        return self.request("POST", "/flow-sensor", {"slot": slot})
 
     def set_level_data_known(self, known):
         return self.request("PUT", "/machine", {"level_data_known": known})

@@ -20,6 +20,7 @@ import framebuffer  # noqa: E402
 REQUIRED = object()
 TEXT_LIMIT = 1000
 FIRMWARE_CHECK_OUTCOMES = ("new", "equal", "failed")
+MAX_GENERATED_FILES = 100000
 UPDATE_OUTCOMES = ("success", "FAILED_DOWNLOAD", "FAILED_SIGNATURE", "FAILED_USB")
 
 ENDPOINTS = [
@@ -27,7 +28,7 @@ ENDPOINTS = [
     "GET /state",
     "POST /knob/turn {steps}", "POST /knob/press",
     "GET /screen.png", "GET /screen.txt",
-    "POST /drives {name}", "DELETE /drives/{name}",
+    "POST /drives {name, files}", "DELETE /drives/{name}",
     "GET /faults", "POST /fault {level, code, text, parameters}", "DELETE /fault",
     "GET /spools", "POST /spools {slot, material or guid}", "DELETE /spools/{slot}",
     "POST /message {text, caption}", "DELETE /message",
@@ -40,6 +41,7 @@ ENDPOINTS = [
     "GET /calls?member=&path=&status=&since=", "DELETE /calls",
     "PUT /clock {scale}",
     "PUT /machine {level_data_known}",
+    "POST /flow-sensor {slot}",
 ]
 
 
@@ -148,10 +150,14 @@ def build(sim):
 
     @routes.post("/drives")
     async def insert_drive(request):
-        name = field(await body_of(request), "name", str, "usb0")
+        body = await body_of(request)
+        name = field(body, "name", str, "usb0")
         if not name.isalnum():
             raise BadRequest("a drive name holds letters and digits only")
-        if not sim.drives.insert(name):
+        files = field(body, "files", int, None)
+        if files is not None and not 0 <= files <= MAX_GENERATED_FILES:
+            raise BadRequest(f"files must lie between 0 and {MAX_GENERATED_FILES}")
+        if not sim.drives.insert(name, files):
             return error(409, f"drive {name} is already inserted")
         return web.json_response({"inserted": name, "drives": sim.drives.mounted()})
 
@@ -361,6 +367,13 @@ def build(sim):
         known = field(await body_of(request), "level_data_known", bool)
         sim.model.level_data_known = known
         return web.json_response({"level_data_known": known})
+
+    @routes.post("/flow-sensor")
+    async def flow_sensor(request):
+        slot = field(await body_of(request), "slot", int)
+        if not 0 <= slot < len(sim.model.slots):
+            raise BadRequest(f"slot must lie between 0 and {len(sim.model.slots) - 1}")
+        return web.json_response({"slot": slot, "result": sim.behaviour.flow_stopped(slot)})
 
     app.add_routes(routes)
     return app

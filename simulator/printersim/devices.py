@@ -65,14 +65,17 @@ class Drives:
             return []
         return [line.split()[1] for line in lines if len(line.split()) > 2 and line.split()[1].startswith("/media/")]
 
-    def insert(self, name="usb0"):
-        """Mounts a drive with sample print files; False if it is already in."""
+    def insert(self, name="usb0", files=None):
+        """Mounts a drive with sample print files, or with `files` generated
+        print files when that is given; False if it is already in."""
         mount_point = f"/media/{name}"
         if mount_point in self.mounted():
             return False
         folder = self._host(mount_point)
         os.makedirs(folder, exist_ok=True)
-        if not os.listdir(folder):
+        if files is not None:
+            write_generated_files(folder, files)
+        elif not os.listdir(folder):
             write_sample_files(folder)
         device = f"/dev/sd{chr(ord('a') + len(self.mounted()))}1"
         with open(self._host("/" + MOUNTS), "a") as file:
@@ -107,9 +110,11 @@ class Drives:
         return path
 
     def host_path_of_url(self, url):
+        """The file behind a "file://" address whose path is percent-encoded
+        byte for byte (names need not be UTF-8), or None."""
         if not url.startswith("file://"):
             return None
-        return self.host_path(urllib.parse.unquote(url[len("file://"):]))
+        return self.host_path(os.fsdecode(urllib.parse.unquote_to_bytes(url[len("file://"):])))
 
     def device_path_exists(self, device_path):
         return any(device_path == mount or device_path.startswith(mount + "/") for mount in self.mounted()) \
@@ -162,10 +167,25 @@ def write_sample_files(folder):
             file.write(gzip.compress(content) if name.endswith(".gz") else content)
         stamp += 60
         os.utime(path, (stamp, stamp))
+    # A print file whose compressed data is damaged: its header cannot be read.
+    damaged = os.path.join(folder, "Tests", "damaged.gcode.gz")
+    with open(damaged, "wb") as file:
+        file.write(gzip.compress(sample_content("damaged", 600, (100.0, None), ("PLA", None)).encode())[:40])
     with open(os.path.join(folder, "README.txt"), "w") as file:
         file.write("Print files for the simulated printer.\n")
     with open(os.path.join(folder, "firmware-2.4.0.swu"), "wb") as file:
         file.write(b"simulated firmware image\n")
+
+
+def write_generated_files(folder, count):
+    """count small print files named job_00001.gcode and so on, the last
+    one the newest."""
+    stamp = time.time() - count
+    for number in range(1, count + 1):
+        path = os.path.join(folder, f"job_{number:05d}.gcode")
+        with open(path, "w") as file:
+            file.write(sample_content(path, 60 * (number % 240 + 1), (100.0 * number, None), ("PLA", None)))
+        os.utime(path, (stamp + number, stamp + number))
 
 
 class Knob:

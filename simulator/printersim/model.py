@@ -23,6 +23,14 @@ BED_MAX_TEMPERATURE = 120.0
 
 NO_FAULT_LEVEL = 255
 
+# What callers may set the tune settings to: percentages, and temperature
+# offsets during a print in degrees Celsius.
+SPEED_RANGE = (5, 500)
+FLOW_RANGE = (1, 1000)
+FAN_RANGE = (0, 100)
+HOTEND_OFFSET_RANGE = (-50, 50)
+BED_OFFSET_RANGE = (-30, 30)
+
 
 class Heater:
     """A heater with a limited heating rate that slows near its target and
@@ -148,7 +156,8 @@ class Model:
             "feature_filament_flow_sensor": 1,
             "movement_speed_modifier": 100.0,
             "extrusion_amount_modifier": 100.0,
-        }, writable={"movement_speed_modifier": "number", "extrusion_amount_modifier": "number"}))
+        }, writable={"movement_speed_modifier": "number", "extrusion_amount_modifier": "number"},
+            limits={"movement_speed_modifier": SPEED_RANGE, "extrusion_amount_modifier": FLOW_RANGE}))
         self.bed_object = server.add(PropertyObject(server, "/nl/orvane/printer/bed", {
             "current_temperature": AMBIENT,
             "target_temperature": 0.0,
@@ -160,10 +169,11 @@ class Model:
                      "buildplate_type": "text"},
             on_set={"pre_tune_target_temperature": lambda value: self.refresh_targets(),
                     "tune_offset_temperature": lambda value: self.refresh_targets()},
-            limits={"pre_tune_target_temperature": (0, BED_MAX_TEMPERATURE)}))
+            limits={"pre_tune_target_temperature": (0, BED_MAX_TEMPERATURE),
+                    "tune_offset_temperature": BED_OFFSET_RANGE}))
         self.head_object = server.add(PropertyObject(server, "/nl/orvane/printer/head/0", {
             "cooling_fan_speed": 0.0,
-        }, writable={"cooling_fan_speed": "number"}, limits={"cooling_fan_speed": (0, 100)}))
+        }, writable={"cooling_fan_speed": "number"}, limits={"cooling_fan_speed": FAN_RANGE}))
         self.slot_objects = []
         for slot in self.slots:
             self.slot_objects.append(server.add(PropertyObject(
@@ -184,7 +194,8 @@ class Model:
                         "pre_tune_target_temperature": lambda value: self.refresh_targets(),
                         "tune_offset_temperature": lambda value: self.refresh_targets(),
                         "material_guid": lambda value, slot=slot: setattr(slot, "material_guid", value)},
-                limits={"pre_tune_target_temperature": (0, HOTEND_MAX_TEMPERATURE)})))
+                limits={"pre_tune_target_temperature": (0, HOTEND_MAX_TEMPERATURE),
+                        "tune_offset_temperature": HOTEND_OFFSET_RANGE})))
 
     # Objects by the names that the control interface uses.
     def objects(self):

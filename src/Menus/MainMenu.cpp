@@ -6,6 +6,7 @@
 #include "Gui/Widgets/GuiMainMenuButton.h"
 #include "Gui/Widgets/GuiTitleBar.h"
 #include "Menus/DiagnosticsScreen.h"
+#include "Menus/FileSelectionMenu.h"
 #include "Menus/MetaDataHelper.h"
 #include "Menus/SystemMenu.h"
 #include "Translation.h"
@@ -41,6 +42,7 @@ MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
         m_title_bar->setSize(m_title_bar->getWidth(), m_title_bar->getHeight() - TITLE_BAR_SHRINK);
     }
 
+    m_screens[0] = new FileSelectionMenu(this);
     m_screens[2] = new SystemMenu(this);
 
     initButton(0, getTranslation("@item:inmenu icon", "PRINT"), "icon_print.png");

@@ -409,6 +409,41 @@ TEST(DBusPrinterTest, EachPrinterObjectHasItsOwnPathAndOneInstance)
     EXPECT_EQ(DBusPrinterHeadSlot::getInstance(0)->getProperties().count("is_present"), 0u);
 }
 
+TEST(DBusPrinterHeadSlotTest, TheSlotCountIsTheHotendCountHeldToTheSlotsThatExist)
+{
+    PrivateBus bus;
+    MockService service(DBusPrinter::SERVICE);
+    service.addProperties(DBusPrinter::PATH, "{'state': 'idle'}");
+    EXPECT_EQ(DBusPrinterHeadSlot::getSlotCount(), 0) << "no count reported";
+    PrivateBus::sync();
+    struct Case
+    {
+        char const* reported;
+        int slots;
+    } const cases[] = {
+        {"dbus.Int32(2, variant_level=1)", 2},    {"dbus.Int32(1, variant_level=1)", 1},
+        {"dbus.Int32(3, variant_level=1)", 2},    {"dbus.Int32(2147483647, variant_level=1)", 2},
+        {"dbus.Int32(0, variant_level=1)", 0},    {"dbus.Int32(-1, variant_level=1)", 0},
+        {"dbus.Double(2.0, variant_level=1)", 2}, {"dbus.String('2', variant_level=1)", 0},
+    };
+    int marker = 0;
+    for (auto const& c : cases) {
+        service.emitSignal(DBusPrinter::PATH, "propertyChanged", "sv",
+                           std::string("['hotend_count', ") + c.reported + "]");
+        // A second change marks the moment the first has arrived.
+        ++marker;
+        service.emitSignal(DBusPrinter::PATH, "propertyChanged", "sv",
+                           "['marker', dbus.Int32(" + std::to_string(marker) + ", variant_level=1)]");
+        ASSERT_TRUE(PrivateBus::deliverUntil(
+            [marker] { return DBusPrinter::getInstance()->getProperty("marker").getInt() == marker; }));
+        EXPECT_EQ(DBusPrinterHeadSlot::getSlotCount(), c.slots) << c.reported;
+        // A slot object exists for every counted slot.
+        for (int slot = 0; slot < DBusPrinterHeadSlot::getSlotCount(); ++slot) {
+            EXPECT_NE(DBusPrinterHeadSlot::getInstance(slot), nullptr);
+        }
+    }
+}
+
 TEST(DBusPrinterHeadSlotDeathTest, ASlotOtherThanZeroOrOneStopsTheProcess)
 {
     EXPECT_DEATH(DBusPrinterHeadSlot::getInstance(2), "index >= 0 && index < 2");

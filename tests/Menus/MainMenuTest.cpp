@@ -6,6 +6,7 @@
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiMainMenuButton.h"
 #include "Gui/Widgets/GuiTitleBar.h"
+#include "Menus/FileSelectionMenu.h"
 #include "Menus/MessageScreen.h"
 #include "Support/GoldenFrame.h"
 #include "Support/MockService.h"
@@ -113,17 +114,25 @@ TEST_F(MainMenuTest, TheKnobMovesTheFocusAndEachButtonOpensItsScreenOrNothing)
         EXPECT_EQ(menu->getFocusedWidget(), menu->getButton(step.focused)) << step.turn;
         EXPECT_TRUE(menu->getButton(step.focused)->hasFocus());
     }
-    // PRINT and MATERIAL/HOTCART have no screen yet; SYSTEM opens the system menu.
+    // PRINT opens the file browser (which shows its insert-drive screen
+    // without a drive), MATERIAL/HOTCART has no screen yet, SYSTEM opens the
+    // system menu.
+    EXPECT_NE(dynamic_cast<FileSelectionMenu*>(menu->getButtonScreen(0)), nullptr);
     for (int i = 0; i < MainMenu::BUTTON_COUNT; ++i) {
         window()->handleRotate(8);
         runFrames();
         int const pressed = (i + 1) % MainMenu::BUTTON_COUNT;
         ASSERT_TRUE(menu->getButton(pressed)->hasFocus());
         GuiScreen* screen = menu->getButtonScreen(pressed);
-        EXPECT_EQ(screen != nullptr, pressed == 2) << pressed;
+        EXPECT_EQ(screen != nullptr, pressed != 1) << pressed;
         window()->handlePress();
         runFrames();
-        EXPECT_EQ(window()->getActiveScreen(), screen != nullptr ? screen : menu) << pressed;
+        GuiScreen* active = window()->getActiveScreen();
+        if (screen == nullptr) {
+            EXPECT_EQ(active, menu) << pressed;
+        } else {
+            EXPECT_TRUE(active == screen || active->getParent() == screen) << pressed;
+        }
         EXPECT_TRUE(menu->isVisible());
         if (screen != nullptr) {
             screen->hideAll();

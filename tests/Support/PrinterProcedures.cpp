@@ -25,10 +25,10 @@ bool startsWith(std::string const& text, char const* prefix)
 
 } // namespace
 
-PrinterProcedures::PrinterProcedures(MockService& service) : m_service(service)
+PrinterProcedures::PrinterProcedures(MockService& service, std::string const& printerProperties)
+    : m_service(service)
 {
-    m_service.addProperties(DBusPrinter::PATH,
-                            "{'state': 'idle', 'job_state': 'none', 'hotend_count': dbus.Int32(2)}");
+    m_service.addProperties(DBusPrinter::PATH, printerProperties);
     m_service.addMethod(DBusPrinter::PATH, "startProcedure", "sa{sv}", "b", "ret = self.accept_starts");
     m_service.addMethod(DBusPrinter::PATH, "messageProcedure", "ss", "b", "ret = self.accept_messages");
     m_service.addMethod(DBusPrinter::PATH, "getProcedureMetaData", "s", "a{sv}",

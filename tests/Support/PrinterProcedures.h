@@ -15,7 +15,12 @@ class MockService;
 class PrinterProcedures
 {
 public:
-    explicit PrinterProcedures(MockService& service);
+    static constexpr char const* IDLE_PRINTER =
+        "{'state': 'idle', 'job_state': 'none', 'hotend_count': dbus.Int32(2)}";
+
+    // printerProperties: what the printer object's getProperties answers, as
+    // a Python dictionary.
+    explicit PrinterProcedures(MockService& service, std::string const& printerProperties = IDLE_PRINTER);
 
     // The metadata the service answers for key, as a Python dictionary:
     // "{'display_hotend_nr': dbus.Int32(1), 'progress': 0.5}".

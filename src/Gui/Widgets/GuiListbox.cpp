@@ -58,12 +58,14 @@ void GuiListbox::addEntry(GuiListEntry* entry)
 {
     if (entry != nullptr) {
         m_entries.emplace_back(entry);
+        m_entry_tops.push_back(m_entry_tops.back() + entry->getHeight());
     }
 }
 
 void GuiListbox::clearEntries()
 {
     m_entries.clear();
+    m_entry_tops.assign(1, 0);
     m_selected_index = -1;
     m_metadata_index = -1;
     m_scroll_position = NOT_PLACED;
@@ -93,13 +95,10 @@ bool GuiListbox::isSliderVisible() const
 
 int GuiListbox::targetScrollPosition() const
 {
-    int offset = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        int const height = m_entries[i]->getHeight();
-        if (static_cast<int>(i) == m_selected_index) {
-            return (m_h - m_metadata_height) / 2 - offset - height / 2;
-        }
-        offset += height;
+    if (isValidIndex(m_selected_index)) {
+        auto const index = static_cast<std::size_t>(m_selected_index);
+        int const height = m_entry_tops[index + 1] - m_entry_tops[index];
+        return (m_h - m_metadata_height) / 2 - m_entry_tops[index] - height / 2;
     }
     // With nothing selected a list that is not placed yet starts at its top,
     // rather than staying blank until an entry is selected.
@@ -115,18 +114,28 @@ void GuiListbox::drawEntries(int entryWidth)
     }
     GuiWindow* window = GuiWindow::getInstance();
     Rectangle const region = Rectangle::onDisplay(m_x, m_y, entryWidth, m_h);
-    int offset = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        GuiListEntry& entry = *m_entries[i];
-        int const height = entry.getHeight();
-        int const top = m_scroll_position + m_y + offset;
-        if (top + height > m_y && top < m_y + m_h) {
+    // Only the entries in view are visited, so a frame costs the same for a
+    // list of ten entries as for one of ten thousand.
+    for (std::size_t i = firstEntryBelow(-m_scroll_position); i < m_entries.size(); ++i) {
+        int const top = m_scroll_position + m_y + m_entry_tops[i];
+        if (top >= m_y + m_h) {
+            break;
+        }
+        int const height = m_entry_tops[i + 1] - m_entry_tops[i];
+        if (top + height > m_y) {
             window->pushClip(region);
-            entry.draw(static_cast<int>(i) == m_selected_index, m_x, top, entryWidth, 255);
+            m_entries[i]->draw(static_cast<int>(i) == m_selected_index, m_x, top, entryWidth, 255);
             window->popClip();
         }
-        offset += height;
     }
+}
+
+std::size_t GuiListbox::firstEntryBelow(int offset) const
+{
+    // The entry tops after the first that lie beyond offset; the entry before
+    // the first of them is the one that reaches past offset.
+    auto const next = std::upper_bound(m_entry_tops.begin() + 1, m_entry_tops.end(), offset);
+    return static_cast<std::size_t>(next - m_entry_tops.begin()) - 1;
 }
 
 void GuiListbox::drawDescriptionStrip()

@@ -41,7 +41,8 @@ public:
     void onFocusLost() override;
     void onClick() override;
 
-    // Takes ownership of the entry and appends it.
+    // Takes ownership of the entry and appends it. An entry's height must not
+    // change once it is in the list: the list keeps where each entry starts.
     void addEntry(GuiListEntry* entry);
     // Deletes every entry; the next entries are placed without gliding.
     void clearEntries();
@@ -76,6 +77,8 @@ private:
     // position without a selection.
     int targetScrollPosition() const;
     void drawEntries(int entryWidth);
+    // The first entry that reaches below offset pixels from the list's top.
+    std::size_t firstEntryBelow(int offset) const;
     void drawDescriptionStrip();
     void pullBackSelection();
     // The selected entry's description, centred in the strip.
@@ -84,6 +87,9 @@ private:
 
     std::shared_ptr<GuiTextScroller> m_metadata_scroller;
     std::vector<std::unique_ptr<GuiListEntry>> m_entries;
+    // Where each entry starts, in pixels from the top of the first, and where
+    // the last ends: a frame finds its entries without walking the whole list.
+    std::vector<int> m_entry_tops{0};
     // A widget of the screen, owned by it, and invisible to the screen's own
     // drawing pass: the list box draws it while it should show.
     GuiSlider* m_slider;

@@ -549,6 +549,50 @@ TEST(GuiListboxTest, EntriesStayInsideTheListBox)
     EXPECT_EQ(CanvasProbe::column(125, 16, 48), "........############.............");
 }
 
+TEST(GuiListboxTest, ALongListOfMixedHeightsDrawsOnlyTheEntriesInView)
+{
+    WidgetScreen::prepareFontsAndPictures();
+    GuiScreen* screen = WidgetScreen::showNewScreen();
+    auto* list = new GuiListbox(screen);
+    list->setRect(MENU_RECT);
+    Log log;
+    // Heights 10, 11, 12, 13, 10, ... so every entry starts somewhere else.
+    std::vector<int> tops;
+    int top = 0;
+    for (int i = 0; i < 10000; ++i) {
+        tops.push_back(top);
+        top += 10 + i % 4;
+        list->addEntry(new BlockEntry(10 + i % 4, std::to_string(i), &log));
+    }
+    struct Case
+    {
+        int selected;
+        Log drawn;
+    } const cases[] = {
+        // The selected entry centred above the description strip; an entry
+        // ending at the list box's top edge is not drawn.
+        {0, {"0 selected at 26", "1 at 36", "2 at 47", "3 at 59"}},
+        {5000, {"4999 at 13", "5000 selected at 26", "5001 at 36", "5002 at 47", "5003 at 59"}},
+        {9999, {"9998 at 13", "9999 selected at 25"}},
+    };
+    for (auto const& c : cases) {
+        screen->focusWidget(list, c.selected * GuiListbox::FOCUS_POSITIONS_PER_ENTRY);
+        list->instantScrollToSelectedEntry();
+        runFrames(2);
+        int const height = 10 + c.selected % 4;
+        EXPECT_EQ(list->getScrollPosition(), 15 - tops[static_cast<std::size_t>(c.selected)] - height / 2);
+        log.clear();
+        runFrames();
+        Log drawn;
+        for (auto const& line : log) {
+            if (line.find(" at ") != std::string::npos) {
+                drawn.push_back(line);
+            }
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.selected;
+    }
+}
+
 // The knob as the kernel reports it: a FIFO in the fake /dev/input.
 class FakeKnob
 {
