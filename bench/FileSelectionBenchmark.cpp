@@ -37,10 +37,11 @@ std::string directoryOf(int count)
 FileSelectionMenu* browser()
 {
     static FileSelectionMenu* const instance = [] {
+        // The bus first: the fonts already ask the system service for the language.
+        MockService& services = BenchmarkEnvironment::services();
         GuiWindow* window = BenchmarkEnvironment::window();
         BenchmarkEnvironment::registerFonts();
         BenchmarkEnvironment::installPictures();
-        MockService& services = BenchmarkEnvironment::services();
         services.addMethodReturning("/nl/orvane/printer", "getSupportedFileTypes", "", "as",
                                     "['.gcode', '.gcode.gz']");
         services.addMethodReturning("/nl/orvane/printer", "getProcedureMetaData", "s", "a{sv}",
@@ -48,6 +49,7 @@ FileSelectionMenu* browser()
         // A parse that is accepted and then runs: the selected entry waits
         // without asking again.
         services.addMethodReturning("/nl/orvane/printer", "startProcedure", "sa{sv}", "b", "True");
+        fs::create_directories(Platform::hostPath("/proc"));
         std::ofstream(Platform::hostPath("/proc/mounts")) << "/dev/sda1 " << DRIVE << " vfat rw 0 0\n";
         auto* menu = new FileSelectionMenu(window->getInitialScreen());
         menu->show();

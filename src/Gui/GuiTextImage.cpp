@@ -72,7 +72,57 @@ Wrapping wrap(UnicodeString const& text, int maxWidth, GuiFont& font)
     return result;
 }
 
+// The text broken into lines, each line's width and the image's size.
+struct Layout
+{
+    Wrapping wrapping;
+    std::vector<int> lineWidths;
+    int width = 0;
+    int height = 0;
+};
+
+Layout layOut(UnicodeString const& text, int maxWidth, GuiFont& font)
+{
+    Layout layout;
+    layout.wrapping = wrap(text, maxWidth, font);
+    int const left = -layout.wrapping.smallestXoffset;
+    int const top = -layout.wrapping.smallestYoffset;
+    int const lineSpacing = font.getLineSpacing();
+
+    // Each line's width is the right edge of its ink, the image as wide as
+    // the widest line and as high as the lowest ink.
+    int x = 0;
+    int y = 0;
+    int lineWidth = 0;
+    for (char32_t const character : layout.wrapping.text) {
+        if (character == LINE_BREAK) {
+            layout.lineWidths.push_back(lineWidth);
+            lineWidth = 0;
+            x = 0;
+            y += lineSpacing;
+            continue;
+        }
+        GuiGlyph const* glyph = font.getGlyph(static_cast<unsigned int>(character));
+        lineWidth = std::max(lineWidth, x + left + glyph->getXoffset() + glyph->getWidth());
+        layout.width = std::max(layout.width, lineWidth);
+        layout.height = std::max(layout.height, y + top + glyph->getYoffset() + glyph->getHeight());
+        x += glyph->getAdvance();
+    }
+    layout.lineWidths.push_back(lineWidth);
+    return layout;
+}
+
 } // namespace
+
+Rectangle GuiTextImage::measure(UnicodeString const& text, int maxWidth, GuiFontFactory::Size size)
+{
+    GuiFont* font = GuiFontFactory::getFont(size);
+    if (font == nullptr || text.empty()) {
+        return Rectangle(0, 0, 0, 0);
+    }
+    Layout const layout = layOut(text, maxWidth, *font);
+    return Rectangle(0, 0, layout.width, layout.height);
+}
 
 GuiTextImage::GuiTextImage(UnicodeString const& text, int maxWidth, EAlign align, GuiFontFactory::Size size)
 {
@@ -80,36 +130,15 @@ GuiTextImage::GuiTextImage(UnicodeString const& text, int maxWidth, EAlign align
     if (font == nullptr || text.empty()) {
         return;
     }
-    Wrapping const wrapping = wrap(text, maxWidth, *font);
+    Layout const layout = layOut(text, maxWidth, *font);
+    Wrapping const& wrapping = layout.wrapping;
+    std::vector<int> const& lineWidths = layout.lineWidths;
+    int const imageWidth = layout.width;
+    int const imageHeight = layout.height;
     int const left = -wrapping.smallestXoffset;
     int const top = -wrapping.smallestYoffset;
     int const lineSpacing = font->getLineSpacing();
 
-    // Measure: each line's width is the right edge of its ink, the image as
-    // wide as the widest line and as high as the lowest ink.
-    std::vector<int> lineWidths;
-    int imageWidth = 0;
-    int imageHeight = 0;
-    {
-        int x = 0;
-        int y = 0;
-        int lineWidth = 0;
-        for (char32_t const character : wrapping.text) {
-            if (character == LINE_BREAK) {
-                lineWidths.push_back(lineWidth);
-                lineWidth = 0;
-                x = 0;
-                y += lineSpacing;
-                continue;
-            }
-            GuiGlyph const* glyph = font->getGlyph(static_cast<unsigned int>(character));
-            lineWidth = std::max(lineWidth, x + left + glyph->getXoffset() + glyph->getWidth());
-            imageWidth = std::max(imageWidth, lineWidth);
-            imageHeight = std::max(imageHeight, y + top + glyph->getYoffset() + glyph->getHeight());
-            x += glyph->getAdvance();
-        }
-        lineWidths.push_back(lineWidth);
-    }
     reshape(imageWidth, imageHeight);
     unsigned char* const pixels = getBuffer();
     if (pixels == nullptr) {

@@ -2,6 +2,7 @@
 
 #include "Gui/GuiFontFactory.h"
 #include "Gui/GuiImage.h"
+#include "Gui/Rectangle.h"
 #include "UnicodeString.h"
 
 // A text laid out once into an image: wrapped to a width, aligned line by
@@ -24,4 +25,9 @@ public:
     // are left out. An empty text, or a size without a font, gives a 0 x 0 image.
     GuiTextImage(UnicodeString const& text, int maxWidth, EAlign align,
                  GuiFontFactory::Size size = GuiFontFactory::SIZE_10);
+
+    // The size (w, h) that the image of this text would have, found without
+    // laying out its pixels.
+    static Rectangle measure(UnicodeString const& text, int maxWidth,
+                             GuiFontFactory::Size size = GuiFontFactory::SIZE_10);
 };

@@ -127,6 +127,31 @@ TEST(GuiTextImageTest, EmptyTextsAndMissingCharacters)
     EXPECT_EQ(noFont.getWidth(), 0);
 }
 
+TEST(GuiTextImageTest, MeasuringGivesTheSizeOfTheImageWithoutLayingItOut)
+{
+    registerFonts();
+    struct Case
+    {
+        char const* text;
+        int maxWidth;
+        GuiFontFactory::Size size;
+    } const cases[] = {
+        {"aaa", INT_MAX, GuiFontFactory::SIZE_10},
+        {"Agy", INT_MAX, GuiFontFactory::SIZE_10},
+        {"two\nlines", INT_MAX, GuiFontFactory::SIZE_10},
+        {"wrapped at a blank", 40, GuiFontFactory::SIZE_10},
+        {"", INT_MAX, GuiFontFactory::SIZE_10},
+        {"\xE2\x82\xAC\xEF\xBF\xBF", INT_MAX, GuiFontFactory::SIZE_10},
+        {"Large", INT_MAX, GuiFontFactory::SIZE_16},
+    };
+    for (auto const& c : cases) {
+        GuiTextImage const image(c.text, c.maxWidth, GuiTextImage::LEFT, c.size);
+        EXPECT_EQ(GuiTextImage::measure(c.text, c.maxWidth, c.size),
+                  Rectangle(0, 0, image.getWidth(), image.getHeight()))
+            << c.text;
+    }
+}
+
 TEST(GuiTextImageTest, TextInTheFrameIsTheFontsOwnPixels)
 {
     registerFonts();

@@ -5,24 +5,30 @@
 #include <algorithm>
 #include <limits>
 
-GuiListEntryText::GuiListEntryText(UnicodeString const& text, UnicodeString const& rightText)
-    : m_scroller(std::make_unique<GuiTextScroller>(text, GuiTextImage::LEFT))
+GuiListEntryText::GuiListEntryText(UnicodeString const& text, UnicodeString const& rightText) : m_text(text)
 {
     if (!rightText.empty()) {
         m_right_image = std::make_unique<GuiTextImage>(rightText, std::numeric_limits<int>::max(),
                                                        GuiTextImage::RIGHT, GuiFontFactory::SIZE_10);
     }
+    // The height of the text's image, known before the image exists.
+    m_height =
+        std::max(GuiTextImage::measure(text, std::numeric_limits<int>::max(), GuiFontFactory::SIZE_10).h,
+                 m_right_image ? m_right_image->getHeight() : 0);
 }
 
-int GuiListEntryText::getHeight() const
+GuiTextScroller& GuiListEntryText::scroller()
 {
-    return std::max(m_scroller->getHeight(), m_right_image ? m_right_image->getHeight() : 0);
+    if (!m_scroller) {
+        m_scroller = std::make_unique<GuiTextScroller>(m_text, GuiTextImage::LEFT);
+    }
+    return *m_scroller;
 }
 
 void GuiListEntryText::draw(bool selected, int x, int y, int width, unsigned char colour)
 {
     int const rightWidth = m_right_image ? m_right_image->getWidth() : 0;
-    m_scroller->draw(selected, x, y, width, colour, width - rightWidth);
+    scroller().draw(selected, x, y, width, colour, width - rightWidth);
     if (m_right_image) {
         GuiWindow::getInstance()->drawImage(x + width - rightWidth, y, *m_right_image, selected ? 0 : 255);
     }
@@ -30,11 +36,13 @@ void GuiListEntryText::draw(bool selected, int x, int y, int width, unsigned cha
 
 void GuiListEntryText::onFocusGained()
 {
-    m_scroller->resetOffset();
-    m_scroller->setDelay(SCROLL_DELAY);
+    scroller().resetOffset();
+    scroller().setDelay(SCROLL_DELAY);
 }
 
 void GuiListEntryText::onFocusLost()
 {
-    m_scroller->resetOffset();
+    if (m_scroller) {
+        m_scroller->resetOffset();
+    }
 }
