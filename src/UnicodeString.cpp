@@ -3,14 +3,25 @@
 #include "Variant.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace {
+
+// The blanks that a number may follow, as the C library's readers skip them
+// in every locale.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Number of continuation bytes that follow a lead byte, and the payload bits
 // the lead byte carries; plain bytes stand for themselves.
@@ -222,8 +233,47 @@ int UnicodeString::toInt() const
 
 float UnicodeString::toFloat() const
 {
+    // Read with from_chars rather than strtof: the C library's reader follows
+    // the numeric locale, so under a German or French locale "1.5" would read
+    // as 1, and it also takes "inf", "nan" and hexadecimal numbers, which no
+    // service or person means.
     std::string const text = toUtf8();
-    return std::strtof(text.c_str(), nullptr);
+    char const* position = text.c_str();
+    char const* const end = position + text.size();
+    while (position < end && isBlank(*position)) {
+        ++position;
+    }
+    bool negative = false;
+    if (position < end && (*position == '+' || *position == '-')) {
+        negative = *position == '-';
+        ++position;
+    }
+    // Only a digit, or a point before a digit, starts a number.
+    bool const digitFirst = position < end && std::isdigit(static_cast<unsigned char>(*position));
+    bool const pointFirst =
+        position + 1 < end && *position == '.' && std::isdigit(static_cast<unsigned char>(position[1]));
+    if (!digitFirst && !pointFirst) {
+        return 0.0f;
+    }
+    double wide = 0.0;
+    auto const [last, error] = std::from_chars(position, end, wide, std::chars_format::general);
+    float value = 0.0f;
+    if (error == std::errc::result_out_of_range) {
+        // Beyond even a double: a negative exponent, or only zeros before the
+        // point and no exponent, mean too small; anything else too large.
+        char const* const exponent =
+            std::find_if(position, last, [](char c) { return c == 'e' || c == 'E'; });
+        bool const zeroWhole =
+            std::all_of(position, std::find(position, exponent, '.'), [](char c) { return c == '0'; });
+        bool const tiny = exponent + 1 < last ? exponent[1] == '-' : zeroWhole;
+        value = tiny ? 0.0f : std::numeric_limits<float>::max();
+    } else if (error != std::errc()) {
+        return 0.0f;
+    } else {
+        // Too large for a float gives the largest one, never infinity.
+        value = static_cast<float>(std::min(wide, double(std::numeric_limits<float>::max())));
+    }
+    return negative ? -value : value;
 }
 
 UnicodeString UnicodeString::hex(unsigned long long value)

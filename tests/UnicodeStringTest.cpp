@@ -1,7 +1,15 @@
 #include "UnicodeString.h"
 
+#include "Support/ChildProcess.h"
 #include "Variant.h"
 
+#include <cfloat>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +113,66 @@ TEST(UnicodeStringTest, ReadsNumbers)
     EXPECT_FLOAT_EQ(UnicodeString("x").toFloat(), 0.0f);
     EXPECT_EQ(UnicodeString::hex(255), UnicodeString("ff"));
     EXPECT_EQ(UnicodeString::hex(0), UnicodeString("0"));
+}
+
+struct FloatCase
+{
+    char const* text;
+    float value;
+};
+
+// Numbers as the services and the menus write them: a decimal point whatever
+// the locale, and never infinity, not-a-number or hexadecimal.
+FloatCase const FLOAT_CASES[] = {
+    {"1.5", 1.5f},     {" \t-2.25 mm", -2.25f},
+    {"+.5", 0.5f},     {"5.", 5.0f},
+    {"1e3", 1000.0f},  {"2.5E-1", 0.25f},
+    {"1e", 1.0f},      {"1,5", 1.0f},
+    {"", 0.0f},        {".", 0.0f},
+    {"-", 0.0f},       {"+-1", 0.0f},
+    {"inf", 0.0f},     {"-infinity", 0.0f},
+    {"nan", 0.0f},     {"NAN(1)", 0.0f},
+    {"0x1p3", 0.0f},   {"0X10", 0.0f},
+    {"1e39", FLT_MAX}, {"-1e400", -FLT_MAX},
+    {"1e-400", 0.0f},  {"12abc", 12.0f},
+};
+
+void expectFloatCases()
+{
+    for (auto const& c : FLOAT_CASES) {
+        float const value = UnicodeString(c.text).toFloat();
+        EXPECT_FLOAT_EQ(value, c.value) << '"' << c.text << '"';
+        EXPECT_TRUE(std::isfinite(value)) << '"' << c.text << '"';
+    }
+}
+
+TEST(UnicodeStringTest, ReadsDecimalNumbersOnly)
+{
+    expectFloatCases();
+}
+
+// A locale that writes "1,5" must not change how the program reads "1.5".
+// The German locale is compiled from the system's locale sources into a
+// folder of the test's own, so the machine needs no generated locales.
+TEST(UnicodeStringTest, ReadsNumbersTheSameUnderAGermanLocale)
+{
+    char folder[] = "/tmp/display-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string const target = std::string(folder) + "/de_DE.UTF-8";
+    ChildProcess localedef({"/usr/bin/localedef", "-i", "de_DE", "-f", "UTF-8", target}, {});
+    std::optional<int> const status = localedef.waitForExit(std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value());
+    ASSERT_EQ(*status, 0) << localedef.output();
+    setenv("LOCPATH", folder, 1);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    // The C library's own reader now stops at the point.
+    ASSERT_FLOAT_EQ(std::strtof("1.5", nullptr), 1.0f);
+
+    expectFloatCases();
+
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(UnicodeStringTest, PositionalSubstitution)
