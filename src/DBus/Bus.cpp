@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace DBus {
@@ -23,6 +24,11 @@ Bus::Bus()
     if (dbus_error_is_set(&error)) {
         std::fprintf(stderr, "DBUS: Connection Error (%s)\n", error.message);
         dbus_error_free(&error);
+    }
+    // libdbus would end the process with status 1 and no word; update()
+    // notices the loss instead and says so.
+    if (m_connection != nullptr) {
+        dbus_connection_set_exit_on_disconnect(m_connection, FALSE);
     }
 }
 
@@ -82,6 +88,12 @@ void Bus::update()
             dispatchSignal(incoming);
         }
         dbus_message_unref(incoming);
+    }
+    if (!dbus_connection_get_is_connected(m_connection)) {
+        std::printf("Lost the connection to the system bus: ending with status %d to be started again\n",
+                    EXIT_BUS_LOST);
+        std::fflush(stdout);
+        std::exit(EXIT_BUS_LOST);
     }
 }
 

@@ -17,15 +17,26 @@ class Proxy;
 // until their reply arrives (see Call). When the bus cannot be reached the
 // connection stays null, and every call, subscription and update() does
 // nothing and gives its neutral value.
+//
+// A connection that is lost later ends the process with EXIT_BUS_LOST, and
+// the service manager starts it again. Reconnecting in place would have to
+// restore every match rule, property cache, procedure and fault of every
+// proxy and every screen built from them, a path that would run only when
+// the bus daemon itself restarts; a fresh start runs the ordinary start-up,
+// which every test exercises.
 class Bus : private NoCopy, public PollSource
 {
 public:
+    // The exit status when the bus went away (EX_UNAVAILABLE of sysexits.h).
+    static constexpr int EXIT_BUS_LOST = 69;
+
     static Bus* getInstance();
 
     // Reads and writes the connection without waiting and delivers every
     // queued signal to the proxies whose path and interface match it.
     // Signals that a blocking call has already read are delivered even when
-    // the socket has nothing more.
+    // the socket has nothing more. Ends the process with EXIT_BUS_LOST when
+    // the connection has been lost.
     void update();
 
     // The connection's socket; none without a connection.

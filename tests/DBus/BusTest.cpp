@@ -7,10 +7,13 @@
 #include "Support/PrivateBus.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +68,30 @@ TEST(BusTest, GivesItsSocketToWaitOnAndDeliversWhatABlockingCallReadWhenTheSocke
     bus->setNothingToRead(true);
     bus->update();
     EXPECT_EQ(signals, std::vector<std::string>{"printing"});
+}
+
+// The process ends with its documented status and a word on standard output,
+// not with libdbus's silent status 1, so that the service manager starts it
+// again on a fresh bus.
+TEST(BusDeathTest, EndsWithItsStatusWhenTheBusGoesAway)
+{
+    auto privateBus = std::make_unique<PrivateBus>();
+    DBus::Bus* bus = DBus::Bus::getInstance();
+    ASSERT_NE(bus->getConnection(), nullptr);
+    privateBus.reset();
+
+    auto updateUntilTheEnd = [bus] {
+        // The death test matches what the process writes to standard error.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        for (;;) {
+            std::vector<pollfd> descriptors;
+            bus->addPollDescriptors(descriptors);
+            poll(descriptors.data(), descriptors.size(), 1000);
+            bus->update();
+        }
+    };
+    EXPECT_EXIT(updateUntilTheEnd(), testing::ExitedWithCode(DBus::Bus::EXIT_BUS_LOST),
+                "Lost the connection to the system bus: ending with status 69 to be started again");
 }
 
 } // namespace
