@@ -7,6 +7,7 @@ import pytest
 from dbus_fast import Variant
 
 from busclient import BusError
+from printersim.client import ControlError
 
 SYSTEM = ("nl.orvane.system", "/nl/orvane/system")
 NETWORK = ("nl.orvane.network", "/nl/orvane/network")
@@ -180,8 +181,25 @@ def test_wifi_setup_goes_through_its_states(printer):
     assert printer.bus.wait_for_signal("modeChanged", mark)[4] == ["WIFI SETUP"]
     seen = []
     printer.wait_until(lambda: seen.append(printer.bus.call(*NETWORK, "getWifiSetupState"))
-                       or seen[-1] == "WAIT FOR NETWORK", 10, "waiting for a network")
-    assert "SCAN" in seen or "HOTSPOT" in seen
+                       or seen[-1] == "HOTSPOT", 10, "the hotspot waiting for a phone")
+    assert "STARTUP" in seen or "SCAN" in seen
+
+
+def test_a_wifi_setup_is_stepped_from_outside_until_it_joins_a_network(printer):
+    with pytest.raises(ControlError, match="no WiFi setup is running"):
+        printer.control.wifi_setup("HOTSPOT")
+    printer.bus.call(*NETWORK, "setModeWifiSetup", "s", ["KX-3d4e5f"])
+    # Jumps and repeats are the network's own; the automatic steps stop once stepped.
+    for setup_state in ("TRY TO CONNECT", "FAILED", "FAILED", "HOTSPOT", "WAIT FOR NETWORK"):
+        printer.control.wifi_setup(setup_state)
+        assert printer.bus.call(*NETWORK, "getWifiSetupState") == setup_state
+    mark = printer.bus.mark()
+    printer.control.wifi_setup("CONNECTED")
+    assert printer.bus.wait_for_signal("modeChanged", mark)[4] == ["WIRELESS"]
+    assert printer.bus.call(*NETWORK, "getWifiSetupState") == "UNKNOWN"
+    assert printer.bus.call(*NETWORK, "getNetworkName") == "Workshop"
+    with pytest.raises(ControlError, match="state must be one of"):
+        printer.control.wifi_setup("CONNECTING")
 
 
 def test_the_catalogue_narrows_by_filter(printer):

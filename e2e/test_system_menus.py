@@ -41,8 +41,8 @@ def test_the_network_menu_switches_to_wifi_and_off_again(stack):
     choose(stack, 0, "Network", opens="Connection status")
     stack.wait_for_text("Connection status", inverted=True)
     stack.wait_for_text("192.0.2.17")
-    # WiFi is the third entry; the service's mode is AUTO, so this switches to WiFi alone.
-    choose(stack, 2, "WiFi")
+    # WiFi is the fourth entry; the service's mode is AUTO, so this switches to WiFi alone.
+    choose(stack, 3, "WiFi")
     stack.wait_for_call("setModeWireless")
     stack.wait_until(lambda: state(stack)["network"]["mode"] == "WIRELESS", message="the wireless mode")
     stack.wait_for_text("Workshop")
@@ -52,7 +52,7 @@ def test_the_network_menu_switches_to_wifi_and_off_again(stack):
     stack.wait_until(lambda: state(stack)["network"]["mode"] == "OFFLINE", message="the network off")
     stack.wait_for_text("Not connected")
     # The connection status screen tells the same.
-    stack.turn(-2 * ENTRY)
+    stack.turn(-3 * ENTRY)
     stack.wait_for_text("Connection status", inverted=True)
     stack.press()
     stack.wait_for_text("Connected: Unknown")
@@ -60,6 +60,46 @@ def test_the_network_menu_switches_to_wifi_and_off_again(stack):
     stack.turn(60)
     stack.wait_for_text("--:--:--:--:--:--")
     assert stack.calls(status="refused") == []
+
+
+def test_the_wifi_setup_opens_a_hotspot_and_joins_the_chosen_network(stack):
+    open_system_menu(stack)
+    choose(stack, 0, "Network", opens="Connection status")
+    choose(stack, 1, "Run WiFi setup", opens="Printer is creating")
+    stack.wait_for_call("setModeWifiSetup", where=lambda call: call["arguments"] == ["KX-3d4e5f"])
+    # The printer's hotspot comes up on its own.
+    stack.wait_for_text("WiFi hotspot created.")
+    stack.press()
+    stack.wait_for_text("KX-3d4e5f")
+    # The person chose a network that the printer cannot join, and retries.
+    stack.control.wifi_setup("TRY TO CONNECT")
+    stack.wait_for_text("Attempting to connect")
+    stack.control.wifi_setup("FAILED")
+    stack.wait_for_text("RETRY", inverted=True)
+    stack.press()
+    stack.wait_for_text("Printer is creating")
+    stack.wait_until(lambda: len(stack.calls(member="setModeWifiSetup")) == 2, message="the setup again")
+    stack.wait_for_text("WiFi hotspot created.")
+    stack.press()
+    stack.control.wifi_setup("CONNECTED")
+    stack.wait_for_text("Orvane Dual")
+    stack.wait_for_text("CONTINUE", inverted=True)
+    stack.press()
+    stack.wait_for_text("Run WiFi setup", inverted=True)
+    assert state(stack)["network"]["mode"] == "WIRELESS"
+    assert stack.calls(member="setModeCable") == [] and stack.calls(status="refused") == []
+
+
+def test_a_cancelled_wifi_setup_gives_the_network_its_mode_back(stack):
+    open_system_menu(stack)
+    choose(stack, 0, "Network", opens="Connection status")
+    choose(stack, 1, "Run WiFi setup", opens="Printer is creating")
+    stack.wait_until(lambda: state(stack)["network"]["mode"] == "WIFI SETUP", message="the setup mode")
+    stack.wait_for_text("CANCEL", inverted=True)
+    stack.press()
+    stack.wait_for_call("setModeAutoConnect")
+    stack.wait_until(lambda: state(stack)["network"]["mode"] == "AUTO", message="automatic again")
+    stack.wait_for_text("Run WiFi setup", inverted=True)
 
 
 def test_fan_speed_and_frame_light_change_from_the_knob(stack):

@@ -112,6 +112,9 @@ class Control:
     def start_update(self, local=False):
         return self.request("POST", "/firmware/update", {"local": local})
 
+    def wifi_setup(self, state):
+        return self.request("POST", "/network/wifi-setup", {"state": state})
+
     def reboot(self):
         return self.request("POST", "/reboot", {})
 

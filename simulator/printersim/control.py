@@ -12,7 +12,7 @@ from aiohttp import web
 
 from . import console, faults
 from .devices import KnobNotRead
-from .services import start_update
+from .services import WIFI_SETUP_STEPS, start_update, step_wifi_setup
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import framebuffer  # noqa: E402
@@ -38,6 +38,7 @@ ENDPOINTS = [
     "GET /properties", "PUT /properties/{object}/{name} {value}",
     "POST /firmware {check, version, update, update_completed}", "POST /firmware/update {local}",
     "POST /reboot", "POST /boot {write_motion_firmware}",
+    "POST /network/wifi-setup {state}",
     "GET /calls?member=&path=&status=&since=", "DELETE /calls",
     "PUT /clock {scale}",
     "PUT /machine {level_data_known}",
@@ -327,6 +328,15 @@ def build(sim):
         if not start_update(sim, local):
             return error(409, "an update is already running")
         return web.json_response({"started": True, "local": local})
+
+    @routes.post("/network/wifi-setup")
+    async def wifi_setup(request):
+        setup_state = field(await body_of(request), "state", str)
+        if setup_state not in WIFI_SETUP_STEPS:
+            raise BadRequest(f"state must be one of {', '.join(WIFI_SETUP_STEPS)}")
+        if not step_wifi_setup(sim, setup_state):
+            return error(409, "no WiFi setup is running")
+        return web.json_response({"state": setup_state, "mode": sim.network["mode"]})
 
     @routes.post("/reboot")
     async def reboot(request):

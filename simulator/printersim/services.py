@@ -244,7 +244,7 @@ def _run_update(sim, local):
 
 def install_network(sim):
     state = sim.network
-    network = sim.server.add(BusObject("nl.orvane.network", "/nl/orvane/network"))
+    network = sim.server.add(BusObject("nl.orvane.network", NETWORK_PATH))
 
     network.method("getMode", "", "s")(lambda: state["mode"])
     network.method("getWifiSetupState", "", "s")(lambda: state["wifi_setup_state"])
@@ -255,10 +255,7 @@ def install_network(sim):
     network.method("getMacAddresses", "", "a{ss}")(lambda: dict(state["mac_addresses"]))
 
     def switch(mode, connected, name="", setup_name=""):
-        state.update(mode=mode, connected_method=connected, network_name=name,
-                     ipv4="192.0.2.17" if connected else "", ipv6="2001:db8::17" if connected else "",
-                     wifi_setup_state="UNKNOWN", hotspot_name=setup_name)
-        sim.server.emit(network.path, "modeChanged", "s", [mode])
+        switch_network(sim, mode, connected, name, setup_name)
 
     network.method("setModeAutoConnect", "", "")(lambda: switch("AUTO", "CABLE"))
     network.method("setModeCable", "", "")(lambda: switch("CABLE", "CABLE"))
@@ -268,12 +265,49 @@ def install_network(sim):
 
     @network.method("setModeWifiSetup", "s", "")
     def set_mode_wifi_setup(name):
+        if not name:
+            raise Refused("the hotspot needs a name", reply=None)
         switch("WIFI SETUP", "", setup_name=name)
+        state["wifi_setup_run"] += 1
+        run = state["wifi_setup_run"]
         at = 0.0
-        for setup_state, seconds in (("STARTUP", 2.0), ("SCAN", 3.0), ("HOTSPOT", 2.0), ("WAIT FOR NETWORK", 0)):
+        # The hotspot then waits for a person's phone: what follows is stepped
+        # from outside (step_wifi_setup). A setup started again, ended, or
+        # stepped from outside stops the steps still to come.
+        for setup_state, seconds in (("STARTUP", 2.0), ("SCAN", 3.0), ("HOTSPOT", 0)):
             sim.later(at, lambda setup_state=setup_state: state["mode"] == "WIFI SETUP"
-                      and state.update(wifi_setup_state=setup_state))
+                      and state["wifi_setup_run"] == run and state.update(wifi_setup_state=setup_state))
             at += seconds
+
+
+
+NETWORK_PATH = "/nl/orvane/network"
+
+
+def switch_network(sim, mode, connected, name="", setup_name=""):
+    sim.network.update(mode=mode, connected_method=connected, network_name=name,
+                       ipv4="192.0.2.17" if connected else "", ipv6="2001:db8::17" if connected else "",
+                       wifi_setup_state="UNKNOWN", hotspot_name=setup_name)
+    sim.server.emit(NETWORK_PATH, "modeChanged", "s", [mode])
+
+
+WIFI_SETUP_STEPS = ("STARTUP", "SCAN", "HOTSPOT", "WAIT FOR NETWORK", "TRY TO CONNECT", "FAILED", "CONNECTED")
+
+
+def step_wifi_setup(sim, setup_state):
+    """Moves a running WiFi setup to a state, as the person's phone and the
+    network do: any state of the service's list (jumps and repeats
+    included), or CONNECTED, which joins the chosen network and so ends the
+    setup mode. False when no setup runs."""
+    state = sim.network
+    if state["mode"] != "WIFI SETUP":
+        return False
+    state["wifi_setup_run"] += 1
+    if setup_state == "CONNECTED":
+        switch_network(sim, "WIRELESS", "WIFI", "Workshop")
+    else:
+        state["wifi_setup_state"] = setup_state
+    return True
 
 
 def install_material(sim):

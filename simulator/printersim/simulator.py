@@ -44,7 +44,7 @@ class Simulator:
                              lambda member, signature, body: self.server.emit(PRINTER_PATH, member, signature, body))
         self.behaviour.publish_level_correction_mode()
         self.system = {
-            "version": "2.3.1", "platform": "tavir-arm", "host_name": "orvane-3f2a", "machine_name": "Orvane Dual",
+            "version": "2.3.1", "platform": "tavir-arm", "host_name": "orvane-0a1b2c3d4e5f", "machine_name": "Orvane Dual",
             "language": "en", "bom": (9051, 1), "guid": "5b1c2e4a-8d7f-4f0e-b3a9-1c6d2e7f8a90",
             "developer_mode": developer_mode, "update_state": "IDLE", "update_progress": 0.0,
             "update_completed": update_completed, "available_version": "2.4.0", "testing_version": "2.5.0-beta.1",
@@ -53,7 +53,7 @@ class Simulator:
         }
         self.network = {
             "mode": "AUTO", "wifi_setup_state": "UNKNOWN", "connected_method": "CABLE", "ipv4": "192.0.2.17",
-            "ipv6": "2001:db8::17", "network_name": "", "hotspot_name": "",
+            "ipv6": "2001:db8::17", "network_name": "", "hotspot_name": "", "wifi_setup_run": 0,
             "mac_addresses": {"eth0": "02:00:5e:10:00:01", "wlan0": "02:00:5e:10:00:02"},
         }
         self.led = {"hue": 40.0, "saturation": 20.0, "brightness": 100.0, "userbrightness": 80.0,

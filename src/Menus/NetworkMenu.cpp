@@ -6,6 +6,7 @@
 #include "Menus/MetaDataHelper.h"
 #include "Menus/NetworkStateInfoScreen.h"
 #include "Translation.h"
+#include "Wizards/WifiSetupWizard.h"
 
 #include <utility>
 
@@ -29,7 +30,8 @@ UnicodeString notConnected()
 } // namespace
 
 NetworkMenu::NetworkMenu(GuiScreen* parent)
-    : MultiButtonMenu(parent), m_state_info_screen(new NetworkStateInfoScreen(this))
+    : MultiButtonMenu(parent), m_wifi_setup_wizard(new WifiSetupWizard(this)),
+      m_state_info_screen(new NetworkStateInfoScreen(this))
 {
     setTitle(getTranslation("@title:menu", "Network"));
     m_title_bar->setImage("icon_system.png");
@@ -37,6 +39,8 @@ NetworkMenu::NetworkMenu(GuiScreen* parent)
     addTextEntry(
         getTranslation("@action:inmenu", "Connection status"), UnicodeString(),
         [this] { m_state_info_screen->show(); }, [] { return status()->getNetworkIpAddressData(); });
+    addTextEntry(getTranslation("@action:inmenu", "Run WiFi setup"), UnicodeString(),
+                 [this] { m_wifi_setup_wizard->show(); });
     m_cable = addModeEntry(getTranslation("@option:check in menu", "LAN cable"), DBusNetwork::Mode::CABLE,
                            &DBusNetwork::setModeCable, [] {
                                return network()->getMode() == DBusNetwork::Mode::CABLE

@@ -5,8 +5,9 @@
 
 class GuiListEntryCheckbox;
 class NetworkStateInfoScreen;
+class WifiSetupWizard;
 
-// How the printer connects: the connection status, and one check box per
+// How the printer connects: the connection status, the WiFi setup, and one check box per
 // kind of connection. A box always shows the service's mode: a press asks
 // the service for the change (the active kind switches the network off,
 // another switches to it), and the boxes follow what the service then
@@ -22,6 +23,7 @@ public:
     // Sets the three boxes from a mode: AUTO checks cable and WiFi.
     void setNetworkMode(DBusNetwork::Mode mode);
     NetworkStateInfoScreen* getStateInfoScreen() const { return m_state_info_screen; }
+    WifiSetupWizard* getWifiSetupWizard() const { return m_wifi_setup_wizard; }
 
 private:
     // The box of one kind of connection: a press switches to that mode with
@@ -30,6 +32,7 @@ private:
                                        void (DBusNetwork::*switchOn)(),
                                        std::function<UnicodeString()> description);
 
+    WifiSetupWizard* m_wifi_setup_wizard;
     NetworkStateInfoScreen* m_state_info_screen;
     GuiListEntryCheckbox* m_cable = nullptr;
     GuiListEntryCheckbox* m_wireless = nullptr;

@@ -6,6 +6,7 @@
 #include "Menus/NetworkStateInfoScreen.h"
 #include "Support/GoldenFrame.h"
 #include "Support/MenuFixture.h"
+#include "Wizards/WifiSetupWizard.h"
 
 #include <map>
 #include <string>
@@ -21,6 +22,9 @@ namespace {
 class NetworkMenuTest : public MenuFixture
 {
 protected:
+    // The connection status and the WiFi setup come before the boxes.
+    static constexpr int FIRST_BOX = 2;
+
     void SetUp() override
     {
         MenuFixture::SetUp();
@@ -72,7 +76,7 @@ protected:
     {
         std::vector<std::string> const boxes = boxesFor(mode);
         std::vector<std::string> const shown = texts(menu);
-        return std::vector<std::string>(shown.begin() + 1, shown.begin() + 4) == boxes;
+        return std::vector<std::string>(shown.begin() + FIRST_BOX, shown.begin() + FIRST_BOX + 3) == boxes;
     }
     static std::vector<std::string> boxesFor(std::string const& mode)
     {
@@ -102,7 +106,7 @@ TEST_F(NetworkMenuTest, TheBoxesShowTheServicesModeWhenAnnouncedAndWhenTheMenuOp
     char const* const modes[] = {"AUTO", "HOTSPOT", "WIFI SETUP", "CABLE", "WIRELESS", "OFFLINE", "auto", ""};
     for (char const* mode : modes) {
         announceMode(mode);
-        std::vector<std::string> expected{"Connection status"};
+        std::vector<std::string> expected{"Connection status", "Run WiFi setup"};
         for (std::string const& box : boxesFor(mode)) {
             expected.push_back(box);
         }
@@ -128,16 +132,16 @@ TEST_F(NetworkMenuTest, APressSwitchesToItsKindOrOffWhenTheServiceIsInItAlready)
         char const* call;
         char const* after;
     } const cases[] = {
-        {"AUTO", 1, "setModeCable()", "CABLE"},           {"CABLE", 1, "setModeOffline()", "OFFLINE"},
-        {"WIRELESS", 1, "setModeCable()", "CABLE"},       {"AUTO", 2, "setModeWireless()", "WIRELESS"},
-        {"WIRELESS", 2, "setModeOffline()", "OFFLINE"},   {"HOTSPOT", 2, "setModeWireless()", "WIRELESS"},
-        {"OFFLINE", 3, "setModeHotspot()", "HOTSPOT"},    {"HOTSPOT", 3, "setModeOffline()", "OFFLINE"},
-        {"WIFI SETUP", 3, "setModeHotspot()", "HOTSPOT"},
+        {"AUTO", 0, "setModeCable()", "CABLE"},           {"CABLE", 0, "setModeOffline()", "OFFLINE"},
+        {"WIRELESS", 0, "setModeCable()", "CABLE"},       {"AUTO", 1, "setModeWireless()", "WIRELESS"},
+        {"WIRELESS", 1, "setModeOffline()", "OFFLINE"},   {"HOTSPOT", 1, "setModeWireless()", "WIRELESS"},
+        {"OFFLINE", 2, "setModeHotspot()", "HOTSPOT"},    {"HOTSPOT", 2, "setModeOffline()", "OFFLINE"},
+        {"WIFI SETUP", 2, "setModeHotspot()", "HOTSPOT"},
     };
     for (auto const& c : cases) {
         set("mode", MockService::quote(c.mode));
         open(menu);
-        select(menu, c.entry);
+        select(menu, FIRST_BOX + c.entry);
         services.clearCalls();
         knob.press();
         std::vector<std::string> const calls = networkCalls();
@@ -156,10 +160,10 @@ TEST_F(NetworkMenuTest, ARefusedSwitchLeavesTheBoxesAsTheServiceHasThem)
     set("mode", "'CABLE'");
     set("obey", "False");
     open(menu);
-    select(menu, 2);
+    select(menu, FIRST_BOX + 1);
     knob.press();
     EXPECT_TRUE(modeHeard("CABLE"));
-    EXPECT_FALSE(dynamic_cast<GuiListEntryCheckbox*>(entry(menu, 2))->getValue());
+    EXPECT_FALSE(dynamic_cast<GuiListEntryCheckbox*>(entry(menu, FIRST_BOX + 1))->getValue());
 }
 
 TEST_F(NetworkMenuTest, DescriptionsFollowTheMode)
@@ -174,28 +178,31 @@ TEST_F(NetworkMenuTest, DescriptionsFollowTheMode)
         {"CABLE",
          "192.0.2.17",
          "",
-         {"192.0.2.17", "192.0.2.17", "Not connected", "Run stand-alone hotspot", ""}},
-        {"CABLE", "", "", {"Not connected", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
+         {"192.0.2.17", "", "192.0.2.17", "Not connected", "Run stand-alone hotspot", ""}},
+        {"CABLE",
+         "",
+         "",
+         {"Not connected", "", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
         {"WIRELESS",
          "10.0.0.7",
          "Workshop",
-         {"10.0.0.7", "Not connected", "Workshop", "Run stand-alone hotspot", ""}},
+         {"10.0.0.7", "", "Not connected", "Workshop", "Run stand-alone hotspot", ""}},
         {"WIRELESS",
          "",
          "",
-         {"Not connected", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
+         {"Not connected", "", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
         {"HOTSPOT",
          "10.42.0.1",
          "Orvane-Dual",
-         {"10.42.0.1", "Not connected", "Not connected", "Orvane-Dual", ""}},
+         {"10.42.0.1", "", "Not connected", "Not connected", "Orvane-Dual", ""}},
         {"AUTO",
          "192.0.2.17",
          "Workshop",
-         {"192.0.2.17", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
+         {"192.0.2.17", "", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
         {"OFFLINE",
          "",
          "",
-         {"Not connected", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
+         {"Not connected", "", "Not connected", "Not connected", "Run stand-alone hotspot", ""}},
     };
     for (auto const& c : cases) {
         set("mode", MockService::quote(c.mode));
@@ -209,7 +216,7 @@ TEST_F(NetworkMenuTest, DescriptionsAskTheServiceWhenSelectedOrAnnouncedNeverAtR
 {
     set("mode", "'CABLE'");
     open(menu);
-    select(menu, 1);
+    select(menu, FIRST_BOX);
     EXPECT_EQ(shownDescription(menu), "192.0.2.17");
 
     services.clearCalls();
@@ -225,6 +232,26 @@ TEST_F(NetworkMenuTest, DescriptionsAskTheServiceWhenSelectedOrAnnouncedNeverAtR
     Knob::pass();
     EXPECT_EQ(shownDescription(menu), "192.0.2.99");
     EXPECT_EQ(networkCalls(), (std::vector<std::string>{"getMode()", "getIPv4Address()"}));
+}
+
+TEST_F(NetworkMenuTest, RunWifiSetupOpensTheSetupWhichClosesBackToTheMenu)
+{
+    services.addMethod(DBusNetwork::PATH, "setModeWifiSetup", "s", "", "self.mode = 'WIFI SETUP'");
+    services.addMethodReturning(DBusNetwork::PATH, "getWifiSetupState", "", "s", "'STARTUP'");
+    services.addMethod(DBusNetwork::PATH, "setModeAutoConnect", "", "", "self.mode = 'AUTO'");
+    open(menu);
+    select(menu, 1);
+    services.clearCalls();
+    knob.press();
+    Knob::pass();
+    EXPECT_EQ(activeScreen(), menu->getWifiSetupWizard());
+    EXPECT_EQ(networkCalls(),
+              (std::vector<std::string>{"getMode()", "getMode()", "setModeWifiSetup('KX-PRINTER')",
+                                        "getWifiSetupState()"}));
+    knob.press();
+    Knob::pass();
+    EXPECT_EQ(activeScreen(), menu);
+    EXPECT_TRUE(modeHeard("AUTO")) << "cancelled, the network is back in its mode from before";
 }
 
 TEST_F(NetworkMenuTest, ConnectionStatusShowsTheNetworkAndClosesWithItsButton)
