@@ -8,6 +8,7 @@
 #include "Menus/DiagnosticsScreen.h"
 #include "Menus/FileSelectionMenu.h"
 #include "Menus/MetaDataHelper.h"
+#include "Menus/PrintingMenu.h"
 #include "Menus/SystemMenu.h"
 #include "Translation.h"
 #include "Wizards/CalibrateXyOffsetWizard.h"
@@ -34,6 +35,9 @@ MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
 {
     // Screens that raise themselves come first, in front of the button screens.
     new DiagnosticsScreen(this);
+    // Before the file browser, so that a running print takes the display
+    // whichever button screen is open.
+    new PrintingMenu(this);
     // The fault screen's CALIBRATE and the calibration menu start its procedure.
     new CalibrateXyOffsetWizard(this);
 
