@@ -2,7 +2,8 @@
 
 namespace {
 std::uint64_t (*milliseconds_source)() = nullptr;
-}
+double (*epoch_seconds_source)() = nullptr;
+} // namespace
 
 std::uint64_t getMilliseconds()
 {
@@ -18,6 +19,21 @@ std::uint64_t getMilliseconds()
 void setMillisecondsSource(std::uint64_t (*source)())
 {
     milliseconds_source = source;
+}
+
+double getEpochSeconds()
+{
+    if (epoch_seconds_source != nullptr) {
+        return epoch_seconds_source();
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void setEpochSecondsSource(double (*source)())
+{
+    epoch_seconds_source = source;
 }
 
 bool operator<(timespec const& a, timespec const& b)

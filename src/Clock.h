@@ -10,6 +10,13 @@ std::uint64_t getMilliseconds();
 // time instead of sleeping. Null restores the monotonic clock.
 void setMillisecondsSource(std::uint64_t (*source)());
 
+// Seconds since the epoch on the system's wall clock, for the times that the
+// services exchange as such.
+double getEpochSeconds();
+
+// Replaces the wall clock as setMillisecondsSource replaces the monotonic one.
+void setEpochSecondsSource(double (*source)());
+
 bool operator<(timespec const& a, timespec const& b);
 
 // A stopwatch on getMilliseconds().
