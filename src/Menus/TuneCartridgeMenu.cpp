@@ -62,14 +62,15 @@ TuneCartridgeMenu::TuneCartridgeMenu(GuiScreen* parent, int hotendIndex)
             [helper, hotendIndex] { return helper->getFlowSensorEnabled(hotendIndex); },
             PROPERTY_DESCRIPTION_REFRESH_MS);
         m_listbox->addEntry(sensor);
-        // The seconds left count down while the entry is selected.
+        // The seconds left count down while the entry is selected, and a new
+        // time shows as soon as the slot reports it.
+        DBusPrinterHeadSlot::getInstance(hotendIndex)
+            ->attachPropertyChanged("ignore_flow_errors_until",
+                                    [this](Variant const&) { m_listbox->refreshDescription(); });
         addTextEntry(
             getTranslation("@action:inmenu", "Ignore flow sensor"), UnicodeString(),
-            [this] {
-                ignoreFlowSensor();
-                m_listbox->refreshDescription();
-            },
-            [this] { return ignoreFlowDescription(); }, PROPERTY_DESCRIPTION_REFRESH_MS);
+            [this] { ignoreFlowSensor(); }, [this] { return ignoreFlowDescription(); },
+            PROPERTY_DESCRIPTION_REFRESH_MS);
     }
     addReturnEntry();
 }
