@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "BenchmarkEnvironment.h"
 #include "DBus/DBusPrinter.h"
+#include "DBus/DBusPrinterBed.h"
 #include "Gui/GuiScreen.h"
 #include "Gui/GuiWindow.h"
 #include "Gui/Widgets/GuiListEntryText.h"
@@ -16,6 +17,7 @@
 #include "Menus/Components/InfoScreen.h"
 #include "Menus/Components/MultiButtonMenu.h"
 #include "Menus/Components/MultiPageInfoScreen.h"
+#include "Menus/Components/PrinterSettingScreen.h"
 #include "Menus/Components/QuestionScreen.h"
 #include "Menus/Components/SettingScreen.h"
 #include "Menus/Components/SkipContinueScreen.h"
@@ -34,6 +36,7 @@
 #include "Menus/HeaterPT100TestScreen.h"
 #include "Menus/HotendTemperatureScreen.h"
 #include "Menus/HttpApiAuthorizationScreen.h"
+#include "Menus/JobInfoScreen.h"
 #include "Menus/LanguageMenu.h"
 #include "Menus/LimitSwitchesScreen.h"
 #include "Menus/LogFileCopyScreen.h"
@@ -53,6 +56,9 @@
 #include "Menus/SystemMenu.h"
 #include "Menus/SystemUpdateCheckScreen.h"
 #include "Menus/SystemUpdateScreen.h"
+#include "Menus/TuneCartridgeMenu.h"
+#include "Menus/TunePrintMenu.h"
+#include "Menus/TweakTemperatureScreen.h"
 #include "Menus/UpdateCompletedScreen.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
@@ -124,17 +130,21 @@ void addServices()
         services.addMethodReturning("/nl/orvane/led", "getMainLightingModeFlag", "s", "b", "True");
         services.addProperties("/nl/orvane/printer", "{'state': 'idle', 'job_state': 'none', "
                                                      "'hotend_count': dbus.Int32(2), "
-                                                     "'feature_filament_flow_sensor': dbus.Int32(1)}");
+                                                     "'feature_filament_flow_sensor': dbus.Int32(1), "
+                                                     "'movement_speed_modifier': 100.0, "
+                                                     "'extrusion_amount_modifier': 100.0}");
         services.addProperties("/nl/orvane/printer/bed",
                                "{'current_temperature': 22.0, 'target_temperature': 0.0, "
-                               "'pre_tune_target_temperature': 0.0, 'buildplate_type': 'glass', "
+                               "'pre_tune_target_temperature': 0.0, 'tune_offset_temperature': 0.0, "
+                               "'buildplate_type': 'glass', "
                                "'buildplate_types': dbus.Array(['glass', 'aluminum'], signature='s')}");
         services.addProperties("/nl/orvane/printer/head/0", "{'cooling_fan_speed': 0.0}");
         for (char const* slot : {"/nl/orvane/printer/head/0/slot/0", "/nl/orvane/printer/head/0/slot/1"}) {
             services.addProperties(slot, "{'is_present': dbus.Int32(1), 'current_temperature': 22.0, "
                                          "'target_temperature': 0.0, 'pre_tune_target_temperature': 0.0, "
                                          "'material_guid': 'g-pla', 'is_primed': dbus.Int32(1), "
-                                         "'enable_flow_errors': dbus.Int32(1)}");
+                                         "'enable_flow_errors': dbus.Int32(1), "
+                                         "'tune_offset_temperature': 0.0, 'ignore_flow_errors_until': 0.0}");
         }
         services.addMethodReturning("/nl/orvane/printer", "getXyOffsetIndexes", "", "a{sv}",
                                     "{'x': dbus.Int32(3), 'y': dbus.Int32(-2)}");
@@ -326,6 +336,18 @@ std::vector<ScreenRow> const& screenRows()
         {"FrameLightMenu", [](GuiScreen* root) { return new FrameLightMenu(root); }, nullptr},
         {"FrameLightBrightnessScreen", [](GuiScreen* root) { return new FrameLightBrightnessScreen(root); },
          nullptr},
+        {"TunePrintMenu", [](GuiScreen* root) { return new TunePrintMenu(root); }, nullptr},
+        {"TuneCartridgeMenu", [](GuiScreen* root) { return new TuneCartridgeMenu(root, 1); }, nullptr},
+        {"PrinterSettingScreen",
+         [](GuiScreen* root) {
+             return new PrinterSettingScreen(root, UnicodeString("Set print speed"),
+                                             "movement_speed_modifier", UnicodeString("%"), 0, 5, 500, 1);
+         },
+         nullptr},
+        {"TweakTemperatureScreen",
+         [](GuiScreen* root) { return new TweakTemperatureScreen(root, DBusPrinterBed::getInstance()); },
+         nullptr},
+        {"JobInfoScreen", [](GuiScreen* root) { return new JobInfoScreen(root); }, nullptr},
         wizardPage("WizardWaitScreen",
                    [](Wizard* wizard) {
                        return new WizardWaitScreen(
