@@ -11,6 +11,7 @@
 #include "Menus/MainMenu.h"
 #include "Menus/MessageFromApiScreen.h"
 #include "Menus/MessageScreen.h"
+#include "Menus/ProgrammingHotcartsScreen.h"
 #include "Menus/SplashScreen.h"
 #include "Menus/SystemUpdateScreen.h"
 #include "Menus/UpdateCompletedScreen.h"
@@ -50,7 +51,7 @@ int main()
     // One frame on the panel (the splash while the printer boots) before the
     // slower constructors run.
     GuiWindow::getInstance()->update();
-    // The Hotcart programming screen comes first here.
+    new ProgrammingHotcartsScreen(root);
     new SystemUpdateScreen(root);
     // Material procedures started from the web side or by the printer itself
     // come up on the panel.

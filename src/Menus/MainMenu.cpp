@@ -7,6 +7,7 @@
 #include "Gui/Widgets/GuiTitleBar.h"
 #include "Menus/DiagnosticsScreen.h"
 #include "Menus/FileSelectionMenu.h"
+#include "Menus/MaterialCartridgeMenu.h"
 #include "Menus/MetaDataHelper.h"
 #include "Menus/PrintingMenu.h"
 #include "Menus/SystemMenu.h"
@@ -47,6 +48,7 @@ MainMenu::MainMenu(GuiScreen* parent) : GuiScreen(parent)
     }
 
     m_screens[0] = new FileSelectionMenu(this);
+    m_screens[1] = new MaterialCartridgeMenu(this);
     m_screens[2] = new SystemMenu(this);
 
     initButton(0, getTranslation("@item:inmenu icon", "PRINT"), "icon_print.png");
