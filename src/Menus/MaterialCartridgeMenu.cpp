@@ -31,7 +31,13 @@ void MaterialCartridgeMenu::buildEntries(int hotendCount)
     m_hotend_count = hotendCount;
     // All material menus first, then the Hotcart menus, as their entries.
     while (static_cast<int>(m_material_menus.size()) < hotendCount) {
-        m_material_menus.push_back(new MaterialMenu(this, static_cast<int>(m_material_menus.size())));
+        int const slot = static_cast<int>(m_material_menus.size());
+        m_material_menus.push_back(new MaterialMenu(this, slot));
+        // The status lines are read again when the slot's Hotcart or material changes.
+        for (char const* property : {"is_present", "material_guid"}) {
+            DBusPrinterHeadSlot::getInstance(slot)->attachPropertyChanged(
+                property, [this](Variant const&) { m_listbox->refreshDescription(); });
+        }
     }
     while (static_cast<int>(m_cartridge_menus.size()) < hotendCount) {
         m_cartridge_menus.push_back(new CartridgeMenu(this, static_cast<int>(m_cartridge_menus.size())));

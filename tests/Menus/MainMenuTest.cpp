@@ -7,6 +7,7 @@
 #include "Gui/Widgets/GuiMainMenuButton.h"
 #include "Gui/Widgets/GuiTitleBar.h"
 #include "Menus/FileSelectionMenu.h"
+#include "Menus/MaterialCartridgeMenu.h"
 #include "Menus/MessageScreen.h"
 #include "Support/GoldenFrame.h"
 #include "Support/MockService.h"
@@ -99,7 +100,7 @@ TEST_F(MainMenuTest, ThreeButtonsWithTheirIconsAndNoTitleOutsideDeveloperMode)
     EXPECT_EQ(services.fullCalls(), std::vector<std::string>{});
 }
 
-TEST_F(MainMenuTest, TheKnobMovesTheFocusAndEachButtonOpensItsScreenOrNothing)
+TEST_F(MainMenuTest, TheKnobMovesTheFocusAndEachButtonOpensItsScreen)
 {
     MainMenu* menu = showMainMenu();
     EXPECT_EQ(menu->getFocusedWidget(), nullptr) << "nothing is focused until the knob turns";
@@ -115,29 +116,24 @@ TEST_F(MainMenuTest, TheKnobMovesTheFocusAndEachButtonOpensItsScreenOrNothing)
         EXPECT_TRUE(menu->getButton(step.focused)->hasFocus());
     }
     // PRINT opens the file browser (which shows its insert-drive screen
-    // without a drive), MATERIAL/HOTCART has no screen yet, SYSTEM opens the
-    // system menu.
+    // without a drive), MATERIAL/HOTCART the material and Hotcart menu,
+    // SYSTEM the system menu.
     EXPECT_NE(dynamic_cast<FileSelectionMenu*>(menu->getButtonScreen(0)), nullptr);
+    EXPECT_NE(dynamic_cast<MaterialCartridgeMenu*>(menu->getButtonScreen(1)), nullptr);
     for (int i = 0; i < MainMenu::BUTTON_COUNT; ++i) {
         window()->handleRotate(8);
         runFrames();
         int const pressed = (i + 1) % MainMenu::BUTTON_COUNT;
         ASSERT_TRUE(menu->getButton(pressed)->hasFocus());
         GuiScreen* screen = menu->getButtonScreen(pressed);
-        EXPECT_EQ(screen != nullptr, pressed != 1) << pressed;
+        ASSERT_NE(screen, nullptr) << pressed;
         window()->handlePress();
         runFrames();
         GuiScreen* active = window()->getActiveScreen();
-        if (screen == nullptr) {
-            EXPECT_EQ(active, menu) << pressed;
-        } else {
-            EXPECT_TRUE(active == screen || active->getParent() == screen) << pressed;
-        }
+        EXPECT_TRUE(active == screen || active->getParent() == screen) << pressed;
         EXPECT_TRUE(menu->isVisible());
-        if (screen != nullptr) {
-            screen->hideAll();
-            runFrames();
-        }
+        screen->hideAll();
+        runFrames();
     }
 }
 
