@@ -1,5 +1,8 @@
 """The procedure engine and its tables, on a model driven by a hand-moved clock."""
 
+import json
+import os
+
 import pytest
 
 from printersim import devices
@@ -17,7 +20,8 @@ KEYS_IN_USE = ("PARSE_HEADER", "PRINT", "PRE_PRINT_SETUP", "ALIGN_Z_AXIS", "DEPR
                "UNLOAD_HOTEND_WIZARD", "CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY", "SET_HOTEND_TEMPERATURE",
                "MOVE_MATERIAL_0", "MOVE_MATERIAL_1", "HOME_HEAD", "HOME_BED", "RAISE_BED",
                "GET_ENDSTOP_STATES", "PT100_HEATER_TEST", "TEST_XY_MOTION_SKIPS", "TEST_SWITCH_UP", "TEST_SWITCH_DOWN",
-               "TEST_SWITCH_UP_AND_DOWN", "TEST_EXTRUSION", "GET_CAPACITIVE_SENSOR_NOISE")
+               "TEST_SWITCH_UP_AND_DOWN", "TEST_EXTRUSION", "GET_CAPACITIVE_SENSOR_NOISE",
+               "PROGRAM_HOTCARTS_PROCEDURE")
 
 
 class FakeServer:
@@ -403,3 +407,54 @@ def test_the_extrusion_test_compares_the_flow_sensor_with_the_feeder(machine):
     metadata = machine.engine.metadata_of(key)
     assert not machine.engine.is_active(key)
     assert (metadata["display_hotend_nr"], metadata["extruded_length"], metadata["result"]) == (2, 100.0, "PASS")
+
+
+PROFILE_FILES = {
+    "AA 0.8.JSON": json.dumps({"type": "AA", "nozzle_size": 0.8}),
+    "BB 0.4.json": json.dumps({"type": "BB", "nozzle_size": 0.4}),
+    "empty.JSON": "",
+    "damaged.JSON": '{"type": "AA", "nozzle',
+    "list.JSON": "[1, 2]",
+    "no size.JSON": json.dumps({"type": "AA"}),
+    "true size.JSON": json.dumps({"type": "AA", "nozzle_size": True}),
+    "huge.JSON": json.dumps({"type": "AA", "nozzle_size": 0.4, "padding": "x" * 100000}),
+    "latin1.JSON": b'{"type": "\xe9", "nozzle_size": 0.4}',
+    "notes.txt": json.dumps({"type": "AA", "nozzle_size": 0.4}),
+}
+
+
+@pytest.mark.parametrize("message, accepted, identifier", [
+    ("AA 0.8.JSON", True, "AA 0.8"),
+    ("BB 0.4.json", True, "BB 0.4"),
+    ("empty.JSON", False, None),
+    ("damaged.JSON", False, None),
+    ("list.JSON", False, None),
+    ("no size.JSON", False, None),
+    ("true size.JSON", False, None),
+    ("huge.JSON", False, None),
+    ("latin1.JSON", False, None),
+    ("notes.txt", False, None),
+    ("missing.JSON", False, None),
+    ("../profiles/AA 0.8.JSON", False, None),
+    ("folder.JSON", False, None),
+])
+def test_programming_hotcarts_writes_a_valid_profile_into_every_cartridge(machine, tmp_path, message, accepted,
+                                                                         identifier):
+    folder = tmp_path / devices.HOTCART_PROFILES
+    os.makedirs(folder / "folder.JSON")
+    for name, contents in PROFILE_FILES.items():
+        (folder / name).write_bytes(contents if isinstance(contents, bytes) else contents.encode())
+    machine.model.remove_cartridge(1)
+    key = "PROGRAM_HOTCARTS_PROCEDURE"
+    assert machine.engine.start(key)[0]
+    assert machine.engine.current_step(key) == "WAIT_FOR_PROFILE"
+    # The panel's "nothing chosen" is accepted and changes nothing.
+    assert machine.engine.message(key, "")[0]
+    assert machine.engine.message(key, message)[0] == accepted
+    expected = identifier if accepted else "AA 0.4"
+    assert machine.model.slots[0].cartridge["hotend_cartridge_id"] == expected
+    assert machine.model.slots[1].cartridge is None
+    if accepted:
+        assert machine.engine.metadata_of(key)["programmed"] == 1
+    assert machine.engine.message(key, "DONE")[0]
+    assert not machine.engine.is_active(key)

@@ -53,7 +53,7 @@ def test_the_device_tree_holds_what_the_display_reads(printer):
         assert any(line.split()[1] == "/media/usb0" for line in file)
     assert os.path.isfile(os.path.join(root, "media/usb0/calibration_cube.gcode"))
     profiles = os.listdir(os.path.join(root, "usr/share/morvik/morvik/machines/hotend_eeprom_data"))
-    assert sorted(profiles) == ["AA 0.4.JSON", "BB 0.8.json"]
+    assert sorted(profiles) == ["AA 0.4.JSON", "AA 0.8.JSON", "BB 0.8.json", "CC 0.6 draft.JSON"]
 
 
 def test_built_resources_and_catalogues_are_linked_when_given(tmp_path):

@@ -3,11 +3,14 @@ functions do to the model. Each gets the running procedure first and the
 words written after its name in the table."""
 
 import gzip
+import json
 import math
+import os
 import time
 import urllib.parse
 import zlib
 
+from . import devices
 from .diagnostics import DiagnosticsBehaviour
 from .model import BED_PRINT_TEMPERATURE, PROBE_TEMPERATURE, RELEASE_TEMPERATURE, STANDBY_TEMPERATURE
 
@@ -20,6 +23,8 @@ MAXIMUM_BED_MOVE = 5.0
 LEVEL_UNKNOWN_FAULT = (4, 15)
 MATERIAL_MISMATCH_FAULT = (4, 25)
 NO_FLOW_FAULT = (4, 14)
+# A cartridge profile file larger than this is not a profile.
+MAXIMUM_PROFILE_BYTES = 64 * 1024
 
 # Cartridge families and the materials they take: support cartridges only
 # support materials, build cartridges anything but the water-soluble one.
@@ -476,6 +481,40 @@ class Behaviour(DiagnosticsBehaviour):
         speed = float(run.parameters["speed"])
         run.flags["move_seconds"] = abs(target) / speed
         run.metadata.update(target=target, speed=speed)
+
+    # Programming Hotcarts at the factory: the message names a profile file.
+    def _profile(self, name):
+        """The profile in the named file of the profile folder, or None when
+        the name is not that of a profile file or the file holds no profile."""
+        if not name or "/" in name or name.startswith(".") or not name.upper().endswith(".JSON"):
+            return None
+        path = os.path.join(self.drives.sysroot, devices.HOTCART_PROFILES, name)
+        try:
+            if not os.path.isfile(path) or os.path.getsize(path) > MAXIMUM_PROFILE_BYTES:
+                return None
+            with open(path, "rb") as file:
+                profile = json.loads(file.read().decode("utf-8"))
+        except (OSError, ValueError):
+            return None
+        if not isinstance(profile, dict) or not isinstance(profile.get("type"), str):
+            return None
+        size = profile.get("nozzle_size")
+        if isinstance(size, bool) or not isinstance(size, (int, float)) or not 0 < size < 10:
+            return None
+        return profile
+
+    def condition_valid_profile(self, run):
+        return self._profile(run.last_message) is not None
+
+    def action_program_hotcarts(self, run):
+        profile = self._profile(run.last_message)
+        identifier = f"{profile['type']} {profile['nozzle_size']:g}"
+        programmed = 0
+        for slot in self.model.slots:
+            if slot.cartridge is not None:
+                slot.cartridge["hotend_cartridge_id"] = identifier
+                programmed += 1
+        run.metadata.update(profile=run.last_message, hotend_cartridge_id=identifier, programmed=programmed)
 
     # Calibrations and cleaning.
     def condition_bed_safe(self, run):

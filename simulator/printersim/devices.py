@@ -18,6 +18,8 @@ SYSTEMD_PATH = "/org/freedesktop/systemd1"
 SYSTEMD_INTERFACE = "org.freedesktop.systemd1.Manager"
 MOUNTS = "proc/mounts"
 KNOB = "dev/input/event0"
+# The cartridge profiles that the Hotcart programming writes into cartridges.
+HOTCART_PROFILES = "usr/share/morvik/morvik/machines/hotend_eeprom_data"
 BASE_MOUNTS = ("/dev/root / ext4 rw,relatime 0 0\n"
                "proc /proc proc rw,nosuid,nodev,noexec,relatime 0 0\n"
                "tmpfs /tmp tmpfs rw,nosuid,nodev 0 0\n")

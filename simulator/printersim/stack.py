@@ -14,6 +14,7 @@ import sys
 import threading
 import time
 
+from . import devices
 from .client import Control, ControlError
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -28,11 +29,19 @@ PR_SET_PDEATHSIG = 1
 DEVICE_RESOURCES = "usr/share/morvik/display/resources"
 DEVICE_CATALOGUES = "usr/share/morvik/locale"
 DEVICE_FONTS = "usr/share/fonts/X11/misc"
-DEVICE_PROFILES = "usr/share/morvik/morvik/machines/hotend_eeprom_data"
+DEVICE_PROFILES = devices.HOTCART_PROFILES
 DEVICE_BACKLIGHT = "sys/class/backlight/ssd1307fb0/brightness"
 # Present on printers that take part in fleet management.
 DEVICE_FLEET_MANAGEMENT = "usr/lib/python3/dist-packages/cluster"
 REBOOT_POLL_SECONDS = 0.5
+# The cartridge profiles that the Hotcart programming offers; the last one is
+# damaged, and its name does not read as type and size either.
+PROFILES = {
+    "AA 0.4.JSON": json.dumps({"type": "AA", "nozzle_size": 0.4}),
+    "AA 0.8.JSON": json.dumps({"type": "AA", "nozzle_size": 0.8}),
+    "BB 0.8.json": json.dumps({"type": "BB", "nozzle_size": 0.8}),
+    "CC 0.6 draft.JSON": '{"type": "CC", "nozzle_size": ',
+}
 
 
 def default_resources(build_dir):
@@ -129,9 +138,9 @@ class Stack:
         self._link(HOST_FONTS, DEVICE_FONTS)
         self._link(self.resources, DEVICE_RESOURCES)
         self._link(self.catalogues, DEVICE_CATALOGUES)
-        for name in ("AA 0.4.JSON", "BB 0.8.json"):
+        for name, contents in PROFILES.items():
             with open(os.path.join(self.sysroot, DEVICE_PROFILES, name), "w") as file:
-                file.write(json.dumps({"type": name.split()[0], "nozzle_size": float(name.split()[1][:3])}))
+                file.write(contents)
 
     def _link(self, target, device_path):
         if not target or not os.path.isdir(target):

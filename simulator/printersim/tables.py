@@ -274,6 +274,24 @@ HEAD = (
     for index in range(2)
 )
 
+# Writing a cartridge profile into the Hotcarts at the factory: the station
+# starts it, the panel names the profile file ("" while none is chosen), and
+# the station ends it with DONE.
+
+FACTORY = (
+    Procedure(
+        "PROGRAM_HOTCARTS_PROCEDURE",
+        start_if=("printer_idle",),
+        steps=(Step("WAIT_FOR_PROFILE", on={
+            "": Go(None),
+            "DONE": Go(FINISH),
+            "*": Go(None, do=("program_hotcarts",), when="valid_profile"),
+        }),),
+        on={"ABORT": Go(FINISH)},
+        publishes=("profile", "hotend_cartridge_id", "programmed"),
+    ),
+)
+
 # Service tests of the diagnostics menu, and the sensor noise measurement
 # that a service engineer starts from outside.
 
@@ -452,4 +470,4 @@ CALIBRATION = (
     ), on_finish=("slot_off",), publishes=("progress", "display_hotend_nr", "cleaning_material")),
 )
 
-PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + DIAGNOSTICS + CALIBRATION
+PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + FACTORY + DIAGNOSTICS + CALIBRATION
