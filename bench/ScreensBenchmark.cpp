@@ -10,6 +10,7 @@
 #include "Menus/BedTypeMenu.h"
 #include "Menus/BuildplateMenu.h"
 #include "Menus/CalibrationMenu.h"
+#include "Menus/CartridgeMenu.h"
 #include "Menus/CertificationsScreen.h"
 #include "Menus/Components/BackConfirmScreen.h"
 #include "Menus/Components/BackContinueScreen.h"
@@ -34,6 +35,7 @@
 #include "Menus/FrameLightBrightnessScreen.h"
 #include "Menus/FrameLightMenu.h"
 #include "Menus/HeaterPT100TestScreen.h"
+#include "Menus/HotcartProfileScreen.h"
 #include "Menus/HotendTemperatureScreen.h"
 #include "Menus/HttpApiAuthorizationScreen.h"
 #include "Menus/JobInfoScreen.h"
@@ -43,14 +45,18 @@
 #include "Menus/MachineInfoScreen.h"
 #include "Menus/MainMenu.h"
 #include "Menus/MaintenanceMenu.h"
+#include "Menus/MaterialCartridgeMenu.h"
+#include "Menus/MaterialMenu.h"
 #include "Menus/MessageFromApiScreen.h"
 #include "Menus/MessageScreen.h"
 #include "Menus/MotionXySkipsTestScreen.h"
+#include "Menus/MoveMaterialMenu.h"
 #include "Menus/NetworkMenu.h"
 #include "Menus/NetworkStateInfoScreen.h"
 #include "Menus/NfcHardwareTestScreen.h"
 #include "Menus/NfcReaderTestScreen.h"
 #include "Menus/PrintheadMenu.h"
+#include "Menus/ProgrammingHotcartsScreen.h"
 #include "Menus/SplashScreen.h"
 #include "Menus/SwitchingTestMenu.h"
 #include "Menus/SystemMenu.h"
@@ -60,6 +66,7 @@
 #include "Menus/TunePrintMenu.h"
 #include "Menus/TweakTemperatureScreen.h"
 #include "Menus/UpdateCompletedScreen.h"
+#include "Platform.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
 #include "Wizards/AutoLevelBuildplateWizard.h"
@@ -89,6 +96,8 @@
 #include "Wizards/XyOffsetSettingsWizard.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -152,6 +161,11 @@ void addServices()
         services.addMethodReturning("/nl/orvane/printer", "getError", "", "iisa{sv}", "(255, 0, '', {})");
         services.addMethodReturning("/nl/orvane/printer", "getProcedureMetaData", "s", "a{sv}",
                                     "{'progress': 0.4, 'display_hotend_nr': dbus.Int32(1)}");
+        services.addMethodReturning("/nl/orvane/printer", "getHotendCartridgeProperty", "us", "v",
+                                    "'AA 0.4'");
+        services.addMethodReturning("/nl/orvane/material", "getMaterialNameFields", "s", "sss",
+                                    "('Generic', 'PLA', 'Generic')");
+        services.addMethodReturning("/nl/orvane/nfc", "getMaterialAmount", "u", "dd", "(41250.0, 750000.0)");
         services.addMethodReturning("/nl/orvane/printer", "startProcedure", "sa{sv}", "b", "True");
         services.addMethodReturning("/nl/orvane/printer", "messageProcedure", "ss", "b", "True");
         services.addMethodReturning(
@@ -219,6 +233,16 @@ ScreenRow procedure(char const* name, std::function<GuiScreen*(GuiScreen* root)>
                                                                 MockService::quote(step) + "]");
                 PrivateBus::deliverUntil([wizard] { return wizard->isVisible(); });
             }};
+}
+
+// A printer's few cartridge profiles in the device tree.
+void writeProfiles()
+{
+    std::string const folder = Platform::hostPath(ProgrammingHotcartsScreen::HOTCART_PROFILES_PATH);
+    std::filesystem::create_directories(folder);
+    for (char const* name : {"AA 0.4.JSON", "AA 0.8.JSON", "BB 0.4.JSON", "BB 0.8.JSON", "CC 0.6.JSON"}) {
+        std::ofstream(folder + "/" + name) << "{}";
+    }
 }
 
 // The test menus of the diagnostics call back into the diagnostics menu.
@@ -333,6 +357,17 @@ std::vector<ScreenRow> const& screenRows()
         {"HotendTemperatureScreen", [](GuiScreen* root) { return new HotendTemperatureScreen(root, 1); },
          nullptr},
         {"FanSpeedScreen", [](GuiScreen* root) { return new FanSpeedScreen(root); }, nullptr},
+        {"MaterialCartridgeMenu", [](GuiScreen* root) { return new MaterialCartridgeMenu(root); }, nullptr},
+        {"MaterialMenu", [](GuiScreen* root) { return new MaterialMenu(root, 1); }, nullptr},
+        {"CartridgeMenu", [](GuiScreen* root) { return new CartridgeMenu(root, 1); }, nullptr},
+        {"MoveMaterialMenu", [](GuiScreen* root) { return new MoveMaterialMenu(root, 1); }, nullptr},
+        {"HotcartProfileScreen",
+         [](GuiScreen* root) {
+             auto* screen = new HotcartProfileScreen(root);
+             screen->setInfoText(UnicodeString("AA 0.4"));
+             return screen;
+         },
+         nullptr},
         {"FrameLightMenu", [](GuiScreen* root) { return new FrameLightMenu(root); }, nullptr},
         {"FrameLightBrightnessScreen", [](GuiScreen* root) { return new FrameLightBrightnessScreen(root); },
          nullptr},
@@ -409,6 +444,13 @@ std::vector<ScreenRow> const& screenRows()
             "ChangeHotendWizard",
             [](GuiScreen* root) { return new ChangeHotendWizard(root, ChangeHotendWizard::CHANGE); },
             "CHANGE_HOTEND_WIZARD", "WAIT_FOR_INSERTION"),
+        procedure(
+            "ProgrammingHotcartsScreen",
+            [](GuiScreen* root) {
+                writeProfiles();
+                return new ProgrammingHotcartsScreen(root);
+            },
+            ProgrammingHotcartsScreen::PROCEDURE_KEY, "WAIT_FOR_PROFILE"),
         procedure(
             "CalibrateXyOffsetWizard", [](GuiScreen* root) { return new CalibrateXyOffsetWizard(root); },
             CalibrateXyOffsetWizard::PROCEDURE_KEY, "ANIMATE_X"),
