@@ -2,6 +2,7 @@
 
 #include "DBus/DBusPrinterHeadSlot.h"
 #include "Gui/Widgets/GuiLabel.h"
+#include "Support/GoldenFrame.h"
 #include "Support/MenuFixture.h"
 #include "Support/PrinterProcedures.h"
 #include "Support/ScreenProbe.h"
@@ -64,6 +65,7 @@ TEST_F(MoveMaterialMenuTest, OpeningHeatsTheHotcartAndMovesNothingAndClosingSwit
     EXPECT_EQ(ScreenProbe::labels(menu),
               (std::vector<std::string>{"Move material 2.", "Hotcart temperature", "180\u00B0C / 210\u00B0C",
                                         "Rotate to move", "CLICK TO RETURN"}));
+    EXPECT_GOLDEN_FRAME("move_material");
     // The label follows the Hotcart as it heats.
     announce(slotPath(1), "current_temperature", "195.0");
     Knob::pass();

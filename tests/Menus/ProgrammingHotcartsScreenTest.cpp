@@ -2,6 +2,7 @@
 
 #include "Gui/Widgets/GuiListbox.h"
 #include "Menus/HotcartProfileScreen.h"
+#include "Support/GoldenFrame.h"
 #include "Support/MenuFixture.h"
 #include "Support/PrinterProcedures.h"
 #include "Support/ScreenProbe.h"
@@ -101,6 +102,9 @@ TEST_F(ProgrammingHotcartsScreenTest, ThePressedProfileIsSentAndShownUntilReturn
     EXPECT_EQ(activeScreen(), screen);
     EXPECT_EQ(texts(screen), (std::vector<std::string>{"AA 0.4", "BB 0.8"}));
     EXPECT_EQ(procedures->answers(), std::vector<std::string>{message("")});
+    // The frame after the one that places the list shows its entries.
+    Knob::pass();
+    EXPECT_GOLDEN_FRAME("hotcart_programming");
 
     procedures->clearCalls();
     select(screen, 1);
@@ -110,6 +114,7 @@ TEST_F(ProgrammingHotcartsScreenTest, ThePressedProfileIsSentAndShownUntilReturn
     EXPECT_EQ(activeScreen(), screen->getProfileScreen());
     EXPECT_EQ(ScreenProbe::labels(screen->getProfileScreen()), std::vector<std::string>{"BB 0.8"});
     EXPECT_EQ(ScreenProbe::buttons(screen->getProfileScreen()), std::vector<std::string>{"< RETURN"});
+    EXPECT_GOLDEN_FRAME("hotcart_profile");
 
     procedures->clearCalls();
     knob.press();
