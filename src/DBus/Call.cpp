@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace DBus {
 
@@ -59,6 +60,15 @@ std::string toWellFormedUtf8(std::string const& text)
     return result;
 }
 
+// The library's own time-out error has no sender; the bus daemon sends the
+// same error name when the service ended before it answered.
+bool isTimeOut(DBusMessage* reply)
+{
+    char const* sender = dbus_message_get_sender(reply);
+    return dbus_message_is_error(reply, DBUS_ERROR_NO_REPLY) &&
+           (sender == nullptr || std::strcmp(sender, DBUS_SERVICE_DBUS) != 0);
+}
+
 char const* nullIfEmpty(std::string const& name)
 {
     return name.empty() ? nullptr : name.c_str();
@@ -68,7 +78,7 @@ char const* nullIfEmpty(std::string const& name)
 
 Call::Call(std::string const& service, std::string const& path, std::string const& interface,
            std::string const& method)
-    : m_description(service + " " + path + " " + interface + "." + method)
+    : m_service(service), m_description(service + " " + path + " " + interface + "." + method)
 {
     // libdbus aborts the process on a malformed name instead of failing.
     bool const valid = (service.empty() || dbus_validate_bus_name(service.c_str(), nullptr)) &&
@@ -213,15 +223,20 @@ bool Call::call()
         fail("Invalid method address: " + m_description);
         return false;
     }
-    DBusConnection* connection = Bus::getInstance()->getConnection();
+    Bus* bus = Bus::getInstance();
+    DBusConnection* connection = bus->getConnection();
     if (connection == nullptr) {
         fail("Not connected to the bus");
         return false;
     }
+    // A hung service would hold the panel for the whole time-out on every call.
+    if (bus->isServiceHung(m_service)) {
+        fail(m_service + " does not answer");
+        return false;
+    }
 
     DBusPendingCall* pending = nullptr;
-    bool const sent =
-        dbus_connection_send_with_reply(connection, m_message, &pending, DBUS_TIMEOUT_USE_DEFAULT);
+    bool const sent = dbus_connection_send_with_reply(connection, m_message, &pending, bus->getCallTimeout());
     setMessage(nullptr);
     if (!sent || pending == nullptr) {
         fail("Disconnected from the bus");
@@ -244,6 +259,9 @@ bool Call::call()
             reason = name != nullptr ? name : "";
         }
         std::printf("Error on DBus call: '%s'\n", reason.c_str());
+        if (isTimeOut(reply)) {
+            bus->setServiceHung(m_service);
+        }
         // An error's text is not an answer: the readers must give their neutral values.
         setExhausted();
         return false;

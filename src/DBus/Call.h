@@ -36,17 +36,20 @@ public:
     // One a{sv}, each value a variant holding "s", in key order.
     void param(std::map<std::string, std::string> const& value);
 
-    // Sends the call, waits for the reply (up to the library's default
-    // time-out of 25 s) and opens it for reading. An error reply, a time-out
-    // or a missing connection prints "Error on DBus call: '<reason>'" and
-    // leaves nothing to read, so the readers give their neutral values.
-    // Returns whether a proper reply arrived. Only the first call() sends.
+    // Sends the call, waits for the reply (up to Bus::getCallTimeout()) and
+    // opens it for reading. An error reply, a time-out or a missing
+    // connection prints "Error on DBus call: '<reason>'" and leaves nothing
+    // to read, so the readers give their neutral values. A time-out marks
+    // the service as hung, and calls to a hung service fail at once without
+    // sending (see Bus). Returns whether a proper reply arrived. Only the
+    // first call() sends.
     bool call();
 
 private:
     void appendString(std::string const& value);
     void fail(std::string const& reason);
 
+    std::string m_service;
     std::string m_description;
     bool m_sent = false;
 };

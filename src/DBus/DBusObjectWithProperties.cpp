@@ -9,9 +9,30 @@ DBusObjectWithProperties::DBusObjectWithProperties(std::unique_ptr<DBus::Proxy> 
     : m_proxy(std::move(proxy))
 {
     m_proxy->attachSignal("propertyChanged", [this](DBus::Message* message) { onPropertyChanged(message); });
+    m_proxy->attachServiceOwnerChanged([this](bool present) {
+        if (present) {
+            fetchProperties();
+        }
+    });
+    fetchProperties();
+}
+
+void DBusObjectWithProperties::fetchProperties()
+{
     std::shared_ptr<DBus::Call> call = m_proxy->createCall("getProperties");
-    call->call();
+    if (!call->call()) {
+        return;
+    }
     m_properties = call->readStringVariantDictionary();
+    // Whoever follows a property hears its value from the service that came;
+    // each callback gets its own copy, taken before any of them runs.
+    std::map<std::string, Variant> const fetched = m_properties;
+    for (auto const& [name, value] : fetched) {
+        auto const listeners = m_callbacks.find(name);
+        if (listeners != m_callbacks.end()) {
+            listeners->second.call(value);
+        }
+    }
 }
 
 Variant DBusObjectWithProperties::getProperty(std::string const& name)

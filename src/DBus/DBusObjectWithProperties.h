@@ -24,7 +24,9 @@ public:
 
     // Subscribes to "propertyChanged" first and then fetches every property,
     // so no change made after the fetch is lost. A failed fetch leaves the
-    // cache empty until changes arrive.
+    // cache empty until changes arrive. Each time the service comes (back)
+    // every property is fetched again, and the callbacks of each property
+    // are called with its value.
     explicit DBusObjectWithProperties(std::unique_ptr<DBus::Proxy> proxy);
     DBusObjectWithProperties(DBusObjectWithProperties const&) = delete;
     DBusObjectWithProperties& operator=(DBusObjectWithProperties const&) = delete;
@@ -44,6 +46,7 @@ protected:
     DBus::Proxy* getProxy() const { return m_proxy.get(); }
 
 private:
+    void fetchProperties();
     void onPropertyChanged(DBus::Message* message);
 
     std::unique_ptr<DBus::Proxy> m_proxy;

@@ -22,6 +22,60 @@ DBusPrinter::DBusPrinter() : DBusObjectWithProperties(std::make_unique<DBus::Pro
                              [this](DBus::Message* message) { onProcedureNextStep(message); });
     getProxy()->attachSignal("onProcedureFinished",
                              [this](DBus::Message* message) { onProcedureFinished(message); });
+    getProxy()->attachServiceOwnerChanged([this](bool present) {
+        if (present) {
+            onServiceStarted();
+        } else {
+            onServiceEnded();
+        }
+    });
+}
+
+void DBusPrinter::attachServiceStarted(std::function<void()> callback)
+{
+    m_service_started_callbacks.add(std::move(callback));
+}
+
+void DBusPrinter::onServiceEnded()
+{
+    // The procedures ended with the service that ran them; no screen may
+    // stay up on a step that nobody will follow. Nor is its metadata true.
+    m_metadata.clear();
+    m_metadata_times.clear();
+    finishAllProcedures();
+}
+
+void DBusPrinter::onServiceStarted()
+{
+    // The base class has fetched the properties again by now.
+    m_metadata.clear();
+    m_metadata_times.clear();
+    // Procedures that the service that came does not run are over.
+    finishAllProcedures();
+    updateInitialActiveProcedures();
+    if (m_error_handler) {
+        auto call = getProxy()->createCall("getError");
+        call->call();
+        m_error_handler(call.get());
+    }
+    m_service_started_callbacks.call();
+}
+
+void DBusPrinter::finishAllProcedures()
+{
+    while (!m_active_procedures.empty()) {
+        std::string const key = m_active_procedures.begin()->first;
+        finishProcedure(key);
+    }
+}
+
+void DBusPrinter::finishProcedure(std::string const& key)
+{
+    m_active_procedures.erase(key);
+    auto const found = m_finished_callbacks.find(key);
+    if (found != m_finished_callbacks.end()) {
+        found->second.call();
+    }
 }
 
 DBusPrinter::ErrorLevel DBusPrinter::toErrorLevel(int level)
@@ -189,6 +243,7 @@ void DBusPrinter::attachError(ErrorCallback callback)
         callback(toErrorLevel(level), code, text, parameters);
     };
     getProxy()->attachSignal("onError", handler);
+    m_error_handler = handler;
     auto call = getProxy()->createCall("getError");
     call->call();
     handler(call.get());
@@ -221,10 +276,5 @@ void DBusPrinter::onProcedureNextStep(DBus::Message* message)
 
 void DBusPrinter::onProcedureFinished(DBus::Message* message)
 {
-    std::string const key = message->readString();
-    m_active_procedures.erase(key);
-    auto const found = m_finished_callbacks.find(key);
-    if (found != m_finished_callbacks.end()) {
-        found->second.call();
-    }
+    finishProcedure(message->readString());
 }

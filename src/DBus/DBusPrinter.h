@@ -76,11 +76,22 @@ public:
     // failed query reports NO_FAULT.
     void attachError(ErrorCallback callback);
 
+    // When the printer service ends, every active procedure finishes (its
+    // finished callbacks run). When it comes (back), its properties, running
+    // procedures and current fault are fetched again as at start-up; then
+    // these callbacks run, for screens that read the service's values when
+    // they were built.
+    void attachServiceStarted(std::function<void()> callback);
+
 private:
     DBusPrinter();
     void onProcedureStart(DBus::Message* message);
     void onProcedureNextStep(DBus::Message* message);
     void onProcedureFinished(DBus::Message* message);
+    void onServiceStarted();
+    void onServiceEnded();
+    void finishAllProcedures();
+    void finishProcedure(std::string const& key);
     void callStepCallbacks(std::map<std::string, CallbackList<std::string>> const& callbacks,
                            std::string const& key, std::string const& step) const;
 
@@ -90,4 +101,6 @@ private:
     std::map<std::string, CallbackList<std::string>> m_start_callbacks;
     std::map<std::string, CallbackList<std::string>> m_next_step_callbacks;
     std::map<std::string, CallbackList<>> m_finished_callbacks;
+    std::function<void(DBus::Message*)> m_error_handler;
+    CallbackList<> m_service_started_callbacks;
 };

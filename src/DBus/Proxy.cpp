@@ -11,6 +11,7 @@ Proxy::Proxy(std::string service, std::string path, std::string interface)
     : m_service(std::move(service)), m_path(std::move(path)), m_interface(std::move(interface))
 {
     Bus::getInstance()->addProxy(this);
+    Bus::getInstance()->followService(m_service);
 }
 
 Proxy::~Proxy()
@@ -60,6 +61,16 @@ void Proxy::deliverSignal(std::string const& member, Message* message) const
     // A copy, so that a callback may replace its own subscription.
     SignalCallback const callback = found->second;
     callback(message);
+}
+
+void Proxy::attachServiceOwnerChanged(std::function<void(bool present)> callback)
+{
+    m_owner_callbacks.add(std::move(callback));
+}
+
+void Proxy::deliverOwnerChange(bool present) const
+{
+    m_owner_callbacks.call(present);
 }
 
 } // namespace DBus

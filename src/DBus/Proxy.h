@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBus/CallbackList.h"
 #include "NoCopy.h"
 
 #include <functional>
@@ -36,6 +37,14 @@ public:
     // Runs the callback attached to member, if any.
     void deliverSignal(std::string const& member, Message* message) const;
 
+    // Called inside Bus::update() with false when the service's bus name
+    // loses its owner (the service ended) and with true when it gains one
+    // (the service started, maybe again); a name that another connection
+    // takes over gives false and then true. Callbacks run in the order of
+    // attaching.
+    void attachServiceOwnerChanged(std::function<void(bool present)> callback);
+    void deliverOwnerChange(bool present) const;
+
     std::string const& getService() const { return m_service; }
     std::string const& getPath() const { return m_path; }
     std::string const& getInterface() const { return m_interface; }
@@ -45,6 +54,7 @@ private:
     std::string m_path;
     std::string m_interface;
     std::map<std::string, SignalCallback> m_signals;
+    CallbackList<bool> m_owner_callbacks;
 };
 
 } // namespace DBus

@@ -5,6 +5,7 @@
 #include "DBus/Proxy.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
+#include "Support/TestClock.h"
 
 #include <cstdlib>
 #include <memory>
@@ -68,6 +69,114 @@ TEST(BusTest, GivesItsSocketToWaitOnAndDeliversWhatABlockingCallReadWhenTheSocke
     bus->setNothingToRead(true);
     bus->update();
     EXPECT_EQ(signals, std::vector<std::string>{"printing"});
+}
+
+// Starting, ending and taking over a service's name each reach the proxies
+// of that service, and only them.
+TEST(BusTest, ProxiesHearWhenTheirServiceComesAndGoes)
+{
+    PrivateBus privateBus;
+    DBus::Proxy proxy("org.tavir.test", "/test", "org.tavir.Test");
+    DBus::Proxy other("org.tavir.other", "/test", "org.tavir.Test");
+    std::vector<std::string> heard;
+    proxy.attachServiceOwnerChanged([&heard](bool present) { heard.push_back(present ? "came" : "went"); });
+    other.attachServiceOwnerChanged(
+        [&heard](bool present) { heard.push_back(present ? "other came" : "other went"); });
+    PrivateBus::sync();
+
+    auto first = std::make_unique<MockService>("org.tavir.test");
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard, std::vector<std::string>{"came"}) << "a service that starts after the program";
+
+    heard.clear();
+    first->kill();
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard, std::vector<std::string>{"went"}) << "a service that ends";
+
+    heard.clear();
+    MockService second("org.tavir.test");
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard, std::vector<std::string>{"came"}) << "a service that starts again";
+
+    heard.clear();
+    MockService third("org.tavir.test");
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"went", "came"})) << "a name taken over by another connection";
+}
+
+// A service that stands still costs one time-out; then its calls fail at once
+// without going out, until it answers the bus's ping again.
+TEST(BusTest, AHungServiceFailsAtOnceUntilItAnswersAgain)
+{
+    TestClock clock;
+    PrivateBus privateBus;
+    MockService service("org.tavir.test");
+    service.addMethodReturning("/test", "getState", "", "s", "'idle'", "org.tavir.Test");
+    DBus::Bus* bus = DBus::Bus::getInstance();
+    DBus::Proxy proxy("org.tavir.test", "/test", "org.tavir.Test");
+    auto state = [&proxy] {
+        auto call = proxy.createCall("getState");
+        call->call();
+        return call->readString();
+    };
+    EXPECT_EQ(state(), "idle");
+
+    // Short, so that the test does not wait long.
+    bus->setCallTimeout(300);
+    service.pause();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(state(), "") << "the call that times out";
+    std::string const timedOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(timedOut.find("Error on DBus call: 'Did not receive a reply"), std::string::npos) << timedOut;
+    EXPECT_NE(
+        timedOut.find("org.tavir.test does not answer: its calls fail at once until it answers again\n"),
+        std::string::npos)
+        << timedOut;
+    EXPECT_TRUE(bus->isServiceHung("org.tavir.test"));
+    EXPECT_FALSE(bus->isServiceHung("org.tavir.other"));
+
+    for (int frame = 0; frame < 3; ++frame) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(state(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Error on DBus call: 'org.tavir.test does not answer'\n");
+        bus->update();
+        clock.advance(DBus::Bus::PING_INTERVAL_MS);
+    }
+    EXPECT_TRUE(bus->isServiceHung("org.tavir.test")) << "a stopped service answers no ping";
+
+    service.resume();
+    testing::internal::CaptureStdout();
+    bool const answered = PrivateBus::deliverUntil([&] { return !bus->isServiceHung("org.tavir.test"); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "org.tavir.test answers again\n");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(state(), "idle");
+    // The calls that failed at once never reached the service.
+    EXPECT_EQ(service.calls("/test"), (std::vector<std::string>{"getState()", "getState()", "getState()"}));
+}
+
+// A new owner of a hung service's name is a fresh start.
+TEST(BusTest, AHungServiceThatEndsAndStartsAgainIsCalledAgain)
+{
+    PrivateBus privateBus;
+    auto service = std::make_unique<MockService>("org.tavir.test");
+    service->addMethodReturning("/test", "getState", "", "s", "'idle'", "org.tavir.Test");
+    DBus::Bus* bus = DBus::Bus::getInstance();
+    bus->setCallTimeout(300);
+    DBus::Proxy proxy("org.tavir.test", "/test", "org.tavir.Test");
+    service->pause();
+    testing::internal::CaptureStdout();
+    proxy.createCall("getState")->call();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bus->isServiceHung("org.tavir.test"));
+
+    service->kill();
+    MockService again("org.tavir.test");
+    again.addMethodReturning("/test", "getState", "", "s", "'printing'", "org.tavir.Test");
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return !bus->isServiceHung("org.tavir.test"); }));
+    auto call = proxy.createCall("getState");
+    EXPECT_TRUE(call->call());
+    EXPECT_EQ(call->readString(), "printing");
 }
 
 // The process ends with its documented status and a word on standard output,

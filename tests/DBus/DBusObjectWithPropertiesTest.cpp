@@ -172,4 +172,43 @@ TEST(DBusObjectWithPropertiesTest, WithoutTheServiceTheCacheStartsEmptyAndFillsF
     EXPECT_EQ(show(object.getProperties()), "is_present=1 ");
 }
 
+// A service that starts after the program, or starts again, has its values
+// fetched as if it had been there first, and whoever follows a property
+// hears its value.
+TEST(DBusObjectWithPropertiesTest, AServiceThatComesLaterOrAgainFillsTheCacheAndTellsTheListeners)
+{
+    PrivateBus bus;
+    testing::internal::CaptureStdout();
+    DBusObjectWithProperties object(makeProxy());
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> heard;
+    object.attachPropertyChanged("buildplate_type", [&](Variant value) { heard.push_back(value.repr()); });
+    PrivateBus::sync();
+
+    struct Start
+    {
+        char const* name;
+        char const* values;
+        std::string cache;
+    } const starts[] = {
+        {"after the program", "{'buildplate_type': 'glass', 'current_temperature': 21.5}",
+         "buildplate_type=\"glass\" current_temperature=21.500000 "},
+        {"again, with other values", "{'buildplate_type': 'pei'}", "buildplate_type=\"pei\" "},
+    };
+    std::unique_ptr<MockService> service;
+    for (auto const& start : starts) {
+        heard.clear();
+        if (service) {
+            service->kill();
+        }
+        service = std::make_unique<MockService>("org.tavir.starting");
+        service->addProperties(PATH, start.values);
+        service->claim(SERVICE);
+        ASSERT_TRUE(PrivateBus::deliverUntil([&] { return !heard.empty(); })) << start.name;
+        EXPECT_EQ(show(object.getProperties()), start.cache) << start.name;
+        EXPECT_EQ(heard, std::vector<std::string>{object.getProperty("buildplate_type").repr()})
+            << start.name;
+    }
+}
+
 } // namespace

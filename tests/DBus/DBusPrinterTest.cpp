@@ -274,6 +274,60 @@ TEST(DBusPrinterTest, ProceduresRunningAtStartUpComeUpAsIfTheyHadJustStarted)
     EXPECT_EQ(printer()->getCurrentStep("HOME_BED"), "START") << "a procedure already reported is skipped";
 }
 
+// A printer service that ends takes its procedures with it: no screen may
+// stay on a step that nobody follows. One that comes (back) brings its
+// properties, its running procedures and its current fault, as at start-up,
+// and then tells the screens that read its values when they were built.
+TEST(DBusPrinterTest, AServiceThatEndsFinishesItsProceduresAndOneThatComesBringsItsOwn)
+{
+    PrivateBus bus;
+    auto service = std::make_unique<MockService>(DBusPrinter::SERVICE);
+    service->addProperties(PATH, "{'hotend_count': dbus.Int32(1)}");
+    service->addMethodReturning(PATH, "getError", "", "iisa{sv}", "(255, 0, '', {})");
+    service->addMethodReturning(PATH, "getProcedureMetaData", "s", "a{sv}", "{'progress': 0.25}");
+    ProcedureLog log;
+    log.follow("PRINT");
+    log.follow("CHANGE_MATERIAL_WIZARD");
+    std::vector<std::string> faults;
+    printer()->attachError([&](DBusPrinter::ErrorLevel level, int code, std::string const& text,
+                               std::map<std::string, Variant> const&) {
+        faults.push_back(std::to_string(int(level)) + " " + std::to_string(code) + " " + text);
+    });
+    std::vector<int> hotendCountsSeen;
+    printer()->attachServiceStarted(
+        [&] { hotendCountsSeen.push_back(printer()->getProperty("hotend_count").getInt()); });
+    EXPECT_EQ(show(printer()->getMetaData("PRINT", 60000)), "{progress: 0.250000}");
+    PrivateBus::sync();
+    service->emitSignal(PATH, "onProcedureStart", "ss", "['PRINT', 'PRINTING']");
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return printer()->isProcedureActive("PRINT"); }));
+
+    log.lines.clear();
+    faults.clear();
+    service->kill();
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return !printer()->isProcedureActive("PRINT"); }));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"PRINT finished"});
+    EXPECT_TRUE(faults.empty());
+    EXPECT_TRUE(hotendCountsSeen.empty());
+
+    log.lines.clear();
+    MockService again("org.tavir.starting");
+    again.addProperties(PATH, "{'hotend_count': dbus.Int32(2)}");
+    again.addMethodReturning(PATH, "getError", "", "iisa{sv}",
+                             "(dbus.Int32(3), dbus.Int32(12), 'Max temp', {})");
+    again.addMethodReturning(PATH, "getActiveProcedures", "", "a(ss)",
+                             "[('CHANGE_MATERIAL_WIZARD', 'UNLOAD')]");
+    again.addMethodReturning(PATH, "getProcedureMetaData", "s", "a{sv}", "{'progress': 0.75}");
+    again.claim(DBusPrinter::SERVICE);
+    ASSERT_TRUE(PrivateBus::deliverUntil([&] { return !hotendCountsSeen.empty(); }));
+    EXPECT_EQ(hotendCountsSeen, std::vector<int>{2}) << "the properties come first";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"CHANGE_MATERIAL_WIZARD start UNLOAD",
+                                                   "CHANGE_MATERIAL_WIZARD start again UNLOAD",
+                                                   "CHANGE_MATERIAL_WIZARD next UNLOAD"}));
+    EXPECT_EQ(faults, std::vector<std::string>{"3 12 Max temp"});
+    EXPECT_EQ(show(printer()->getMetaData("PRINT", 60000)), "{progress: 0.750000}")
+        << "metadata of the old service is not kept";
+}
+
 TEST(DBusPrinterTest, AStartUpAnswerOfTheWrongShapeStartsNothing)
 {
     PrivateBus bus;

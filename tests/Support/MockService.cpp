@@ -91,6 +91,25 @@ void MockService::kill()
     }
 }
 
+void MockService::claim(std::string const& busName)
+{
+    run("claim(" + quote(busName) + ")");
+}
+
+void MockService::pause()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGSTOP);
+    }
+}
+
+void MockService::resume()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGCONT);
+    }
+}
+
 std::string MockService::readLine()
 {
     auto const deadline = std::chrono::steady_clock::now() + ANSWER_TIMEOUT;

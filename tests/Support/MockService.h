@@ -53,8 +53,16 @@ public:
     std::vector<std::string> fullCalls();
     void clearCalls();
 
+    // Takes one more bus name, as a service that starts does once its
+    // objects are in place.
+    void claim(std::string const& busName);
+
     // Ends the service at once, the way a crash would.
     void kill();
+    // Stops the service's process (SIGSTOP), the way a hung service stands
+    // still, and lets it go on (SIGCONT). Send it no commands meanwhile.
+    void pause();
+    void resume();
 
     // Runs one Python statement in the double and returns what it said.
     std::vector<std::string> run(std::string const& statement);

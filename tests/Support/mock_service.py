@@ -31,9 +31,17 @@ from gi.repository import GLib
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 
 bus = dbus.bus.BusConnection(os.environ['DBUS_SYSTEM_BUS_ADDRESS'])
-names = [dbus.service.BusName(name, bus, allow_replacement=True, replace_existing=True,
-                              do_not_queue=True)
-         for name in sys.argv[1:]]
+
+
+def claim(name):
+    """Takes a bus name, from another owner too."""
+    names.append(dbus.service.BusName(name, bus, allow_replacement=True, replace_existing=True,
+                                      do_not_queue=True))
+
+
+names = []
+for bus_name in sys.argv[1:]:
+    claim(bus_name)
 objects = {}
 calls = []
 output = []
@@ -139,7 +147,7 @@ def clear_calls():
 
 helpers = {
     'dbus': dbus, 'say': say, 'obj': obj, 'method': method, 'properties': properties, 'emit': emit,
-    'show_calls': show_calls, 'clear_calls': clear_calls, 'objects': objects,
+    'show_calls': show_calls, 'clear_calls': clear_calls, 'objects': objects, 'claim': claim,
 }
 pending = b''
 
