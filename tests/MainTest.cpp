@@ -158,17 +158,17 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
         "/nl/orvane/system nl.orvane getVersion()",
         // After the early frame: whether an update was just completed.
         "/nl/orvane/system nl.orvane wasUpdateCompleted()",
-        // The main menu: the build plate that its XY calibration watches
-        // while the plate cools, its developer title, the maintenance menu's
-        // first firmware check and the diagnostics menu's developer mode box.
+        // The main menu: the build plate and the print head, whose
+        // temperatures and fan the printing menu's tune menus set, its
+        // developer title, the maintenance menu's first firmware check and
+        // the diagnostics menu's developer mode box.
         "/nl/orvane/printer/bed nl.orvane getProperties()",
+        "/nl/orvane/printer/head/0 nl.orvane getProperties()",
         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
         "/nl/orvane/system nl.orvane checkForFirmwareUpdates('stable')",
         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
-        // The system menu: the language menu's test language and the print
-        // head's properties (the build plate's are known by then).
+        // The system menu: the language menu's test language.
         "/nl/orvane/system nl.orvane isDeveloperModeActive()",
-        "/nl/orvane/printer/head/0 nl.orvane getProperties()",
         // Once the screens that follow procedures exist.
         "/nl/orvane/printer nl.orvane getActiveProcedures()",
     };

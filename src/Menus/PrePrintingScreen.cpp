@@ -8,6 +8,7 @@
 #include "Menus/Components/QuestionScreen.h"
 #include "Menus/Components/TwoButtonScreen.h"
 #include "Menus/MetaDataHelper.h"
+#include "Menus/TunePrintMenu.h"
 #include "Translation.h"
 #include "Wizards/ManualLevelBedAndNozzleWizard.h"
 
@@ -35,7 +36,8 @@ GuiLabel* lineBelow(GuiScreen* screen, GuiLabel const* above, UnicodeString cons
 } // namespace
 
 PrePrintingScreen::PrePrintingScreen(GuiScreen* parent)
-    : GuiScreen(parent), m_levelling_wizard(new ManualLevelBedAndNozzleWizard(this)),
+    : GuiScreen(parent), m_tune_menu(new TunePrintMenu(this)),
+      m_levelling_wizard(new ManualLevelBedAndNozzleWizard(this)),
       m_abort_question(new QuestionScreen(
           this, getTranslation("@info", "You are about to abort this print. Are you sure?"))),
       m_calibration_request(new TwoButtonScreen(
@@ -47,13 +49,16 @@ PrePrintingScreen::PrePrintingScreen(GuiScreen* parent)
           new GuiLabel(this, getTranslation("@info", "Preparing to print:"), false, GuiFontFactory::SIZE_10)),
       m_job_name_label(lineBelow(this, m_status_label, UnicodeString())),
       m_activity_label(lineBelow(this, m_job_name_label, getTranslation("@info", "Preparing..."))),
-      m_abort_button(nullptr)
+      m_abort_button(nullptr), m_tune_button(nullptr)
 {
     m_progress_bar->setVisible(false);
     new GuiBottomSeparator(this, 1, 49, 126, 49);
     m_abort_button =
         new GuiButton(this, getTranslation("@action:button short", "ABORT"), GuiButton::BUTTON_LEFT);
     m_abort_button->setCallback([this] { m_abort_question->show(); });
+    m_tune_button =
+        new GuiButton(this, getTranslation("@action:button short", "TUNE"), GuiButton::BUTTON_RIGHT);
+    m_tune_button->setCallback([this] { m_tune_menu->show(); });
 
     m_abort_question->setOnYesAnswer(
         [] { DBusPrinter::getInstance()->messageProcedure(PRINT_PROCEDURE, "ABORT"); });

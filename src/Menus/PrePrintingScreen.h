@@ -13,12 +13,13 @@ class GuiLabel;
 class GuiProgressbar;
 class ManualLevelBedAndNozzleWizard;
 class QuestionScreen;
+class TunePrintMenu;
 class TwoButtonScreen;
 
 // Covers the printing menu from the start of a print to its first layer,
 // while the printer heats the Hotcarts and the build plate, levels the plate
 // and runs its checks: the job name, what happens now and how far it got,
-// and ABORT. When the printer finds no build plate offset for the Hotcarts
+// ABORT and TUNE. When the printer finds no build plate offset for the Hotcarts
 // in place it offers to abort or to run the manual levelling first.
 class PrePrintingScreen : public GuiScreen
 {
@@ -45,6 +46,8 @@ public:
     GuiLabel* getActivityLabel() const { return m_activity_label; }
     GuiProgressbar* getProgressbar() const { return m_progress_bar; }
     GuiButton* getAbortButton() const { return m_abort_button; }
+    GuiButton* getTuneButton() const { return m_tune_button; }
+    TunePrintMenu* getTuneMenu() const { return m_tune_menu; }
     QuestionScreen* getAbortQuestion() const { return m_abort_question; }
     TwoButtonScreen* getCalibrationRequest() const { return m_calibration_request; }
     ManualLevelBedAndNozzleWizard* getLevellingWizard() const { return m_levelling_wizard; }
@@ -56,6 +59,7 @@ private:
     // Starts a phase: its activity text and the bar from where it begins.
     void startPhase(UnicodeString const& activity, float startValue, std::function<float()> progress);
 
+    TunePrintMenu* m_tune_menu;
     ManualLevelBedAndNozzleWizard* m_levelling_wizard;
     QuestionScreen* m_abort_question;
     TwoButtonScreen* m_calibration_request;
@@ -64,6 +68,7 @@ private:
     GuiLabel* m_job_name_label;
     GuiLabel* m_activity_label;
     GuiButton* m_abort_button;
+    GuiButton* m_tune_button;
     std::function<float()> m_progress_value;
     RefreshTimer m_refresh{REFRESH_MS};
 };

@@ -10,6 +10,7 @@
 #include "Menus/PrePrintingScreen.h"
 #include "Menus/PrintingDoneWaitForCleanScreen.h"
 #include "Menus/ReprintAfterAbortScreen.h"
+#include "Menus/TunePrintMenu.h"
 #include "Translation.h"
 
 #include <algorithm>
@@ -49,17 +50,22 @@ GuiLabel* lineBelow(GuiScreen* screen, GuiLabel const* above)
 PrintingMenu::PrintingMenu(GuiScreen* parent)
     : GuiScreen(parent), m_reprint_after_abort(new ReprintAfterAbortScreen(this)),
       m_wait_for_clean(new PrintingDoneWaitForCleanScreen(this)), m_pre_printing(new PrePrintingScreen(this)),
-      m_post_printing(new PostPrintingScreen(this)),
+      m_post_printing(new PostPrintingScreen(this)), m_tune_menu(new TunePrintMenu(this)),
       m_status_label(
           new GuiLabel(this, getTranslation("@info", "Printing:"), false, GuiFontFactory::SIZE_10)),
       m_job_name_label(lineBelow(this, m_status_label)),
-      m_second_line_label(lineBelow(this, m_job_name_label)), m_progress_bar(nullptr), m_pause_button(nullptr)
+      m_second_line_label(lineBelow(this, m_job_name_label)), m_progress_bar(nullptr),
+      m_pause_button(nullptr), m_tune_button(nullptr)
 {
     new GuiBottomSeparator(this, 1, 49, 126, 49);
     m_progress_bar = new GuiProgressbar(this, 0.0f, 1.0f);
     m_pause_button =
         new GuiButton(this, getTranslation("@action:button short", "PAUSE"), GuiButton::BUTTON_LEFT);
     m_pause_button->setCallback([this] { onPauseButton(); });
+    // After the pause button, so that the knob reaches the buttons from left to right.
+    m_tune_button =
+        new GuiButton(this, getTranslation("@action:button short", "TUNE"), GuiButton::BUTTON_RIGHT);
+    m_tune_button->setCallback([this] { m_tune_menu->show(); });
 
     // Read both now as well: a display started while a print runs shows it.
     DBusPrinter* printer = DBusPrinter::getInstance();

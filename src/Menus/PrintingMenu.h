@@ -13,12 +13,14 @@ class PostPrintingScreen;
 class PrePrintingScreen;
 class PrintingDoneWaitForCleanScreen;
 class ReprintAfterAbortScreen;
+class TunePrintMenu;
 
 // The screen of a running print: the job's name, its progress and time
-// remaining, and pause or resume. It is visible exactly while the printer's
-// "state" is "printing", and then covers the main menu's other screens; its
-// own children (the screens before and after the printing itself) cover it
-// while the print procedure is at their steps.
+// remaining, pause or resume, and the tune menu. It is visible exactly while
+// the printer's "state" is "printing", and then covers the main menu's other
+// screens; its own children (the screens before and after the printing
+// itself, and the tune menu) cover it while the print procedure is at their
+// steps or the person tunes the print.
 class PrintingMenu : public GuiScreen
 {
 public:
@@ -48,6 +50,8 @@ public:
 
     PauseState getPauseState() const { return m_pause_state; }
     GuiButton* getPauseButton() const { return m_pause_button; }
+    GuiButton* getTuneButton() const { return m_tune_button; }
+    TunePrintMenu* getTuneMenu() const { return m_tune_menu; }
     GuiLabel* getStatusLabel() const { return m_status_label; }
     GuiLabel* getJobNameLabel() const { return m_job_name_label; }
     GuiLabel* getSecondLineLabel() const { return m_second_line_label; }
@@ -69,11 +73,13 @@ private:
     PrintingDoneWaitForCleanScreen* m_wait_for_clean;
     PrePrintingScreen* m_pre_printing;
     PostPrintingScreen* m_post_printing;
+    TunePrintMenu* m_tune_menu;
     GuiLabel* m_status_label;
     GuiLabel* m_job_name_label;
     GuiLabel* m_second_line_label;
     GuiProgressbar* m_progress_bar;
     GuiButton* m_pause_button;
+    GuiButton* m_tune_button;
     PauseState m_pause_state = PRINTING;
     RefreshTimer m_refresh{REFRESH_MS};
 };

@@ -6,6 +6,7 @@
 #include "Gui/Widgets/GuiProgressbar.h"
 #include "Menus/Components/QuestionScreen.h"
 #include "Menus/Components/TwoButtonScreen.h"
+#include "Menus/TunePrintMenu.h"
 #include "Support/GoldenFrame.h"
 #include "Support/Knob.h"
 #include "Support/PrintingDouble.h"
@@ -75,7 +76,7 @@ TEST_F(PrePrintingScreenTest, CoversItsParentFromThePreparationStepUntilTheNextS
     EXPECT_EQ(ScreenProbe::labels(screen),
               (std::vector<std::string>{"Preparing to print:", "calibration_cube", "Preparing..."}));
     EXPECT_FALSE(bar()->isVisible()) << "no bar before a phase starts";
-    EXPECT_EQ(ScreenProbe::buttons(screen), std::vector<std::string>{"ABORT"});
+    EXPECT_EQ(ScreenProbe::buttons(screen), (std::vector<std::string>{"ABORT", "TUNE"}));
     printer.procedures().next("PRINT", "PRINTING");
     EXPECT_FALSE(screen->isVisible());
     printer.procedures().start("PRINT", "RUN_PRE_PRINT_SETUP");
@@ -189,6 +190,16 @@ TEST_F(PrePrintingScreenTest, WithoutABuildPlateOffsetItOffersToCalibrateOrToAbo
     printer.procedures().next("PRE_PRINT_SETUP", "ALIGN_Z_AXIS");
     refresh();
     EXPECT_FALSE(request->isVisible());
+    EXPECT_EQ(activeScreen(), screen);
+}
+
+TEST_F(PrePrintingScreenTest, TuneOpensItsTuneMenuInFront)
+{
+    pressButton("TUNE");
+    Knob::pass();
+    EXPECT_EQ(activeScreen(), screen->getTuneMenu());
+    screen->getTuneMenu()->hideAll();
+    Knob::pass();
     EXPECT_EQ(activeScreen(), screen);
 }
 

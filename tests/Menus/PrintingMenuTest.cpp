@@ -8,6 +8,7 @@
 #include "Menus/FileSelectionMenu.h"
 #include "Menus/MainMenu.h"
 #include "Menus/PostPrintingScreen.h"
+#include "Menus/TunePrintMenu.h"
 #include "Support/GoldenFrame.h"
 #include "Support/Knob.h"
 #include "Support/PrintingDouble.h"
@@ -184,6 +185,21 @@ TEST_F(PrintingMenuTest, AsksForThePrintsMetadataAtMostTwiceASecond)
     }
     EXPECT_GE(reads, 4u);
     EXPECT_LE(reads, 8u);
+}
+
+TEST_F(PrintingMenuTest, TuneOpensTheTuneMenuOverThePrint)
+{
+    startPrinting();
+    for (int step = 0; step < 20 && !menu->getTuneButton()->hasFocus(); ++step) {
+        knob.turn(1);
+    }
+    ASSERT_TRUE(menu->getTuneButton()->hasFocus());
+    knob.press();
+    Knob::pass();
+    EXPECT_EQ(activeScreen(), menu->getTuneMenu());
+    menu->getTuneMenu()->hideAll();
+    Knob::pass();
+    EXPECT_EQ(activeScreen(), menu);
 }
 
 TEST_F(PrintingMenuTest, GoldenPrintingMenu)
