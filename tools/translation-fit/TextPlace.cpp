@@ -26,6 +26,10 @@ constexpr TextPlace MENU_TITLE{"menu title bar", TextPlace::LINE, Size::SIZE_10,
 constexpr TextPlace PLAIN_MENU_TITLE{"menu title bar without icon", TextPlace::LINE, Size::SIZE_10,
                                      GuiTitleBar::DEFAULT_RECT.w - TEXT_INSET};
 constexpr TextPlace SCREEN_TITLE{"screen title", TextPlace::LINE, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w};
+// A label of one line that does not wrap: the status lines of the printing
+// screens and the caption above a temperature.
+constexpr TextPlace ONE_LINE_LABEL{"one-line label", TextPlace::LINE, Size::SIZE_10,
+                                   GuiLabel::DEFAULT_RECT.w};
 constexpr TextPlace USAGE_TIP{"usage tip", TextPlace::LINE, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w};
 // A text taller than its label leaves two columns to the label's slider.
 constexpr TextPlace INFO_TEXT{"info text", TextPlace::WRAP, Size::SIZE_10, GuiLabel::DEFAULT_RECT.w - 2};
@@ -87,6 +91,22 @@ SourcePlace const SOURCE_PLACES[] = {
     {"@title:window", "Set fan speed", &TUNING_DESCRIPTION},
     {"@title:window", "Set brightness\nframe lights", &TUNING_DESCRIPTION},
     {"@title:window", "Set temperature", &TUNING_DESCRIPTION},
+    {"@title:window", "Set print speed", &TUNING_DESCRIPTION},
+    {"@title:menu", "Set material flow", &TUNING_DESCRIPTION},
+    // The printing and pre-printing screens' status lines.
+    {"@info", "Printing:", &ONE_LINE_LABEL},
+    {"@info", "Print paused.", &ONE_LINE_LABEL},
+    {"@info", "Resuming:", &ONE_LINE_LABEL},
+    {"@info", "Preparing to print:", &ONE_LINE_LABEL},
+    {"@info", "Preparing...", &ONE_LINE_LABEL},
+    {"@info", "Active leveling...", &ONE_LINE_LABEL},
+    {"@info", "Heating build plate..", &ONE_LINE_LABEL},
+    {"@info", "Heating Hotcarts...", &ONE_LINE_LABEL},
+    {"@info:tooltip", "Please wait...", &ONE_LINE_LABEL},
+    // The caption above the temperature while moving material by hand.
+    {"@info", "Hotcart temperature", &ONE_LINE_LABEL},
+    // Shown below the end of a print in its wrapped text.
+    {"@info:usagetip", "Carefully remove the print from the build plate.", &INFO_TEXT},
     // A check box of the print head menu.
     {"@title:window", "Flow sensor {number}", &LIST_ENTRY},
 };
