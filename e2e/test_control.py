@@ -39,6 +39,8 @@ NFC = ("nl.orvane.nfc", "/nl/orvane/nfc")
     ("POST", "/firmware", {"check": "maybe"}, 400, "check must be one of"),
     ("GET", "/calls?since=yesterday", None, 400, "since must be a call sequence number"),
     ("PUT", "/clock", {"scale": 0}, 400, "scale must lie above 0"),
+    ("PUT", "/machine", {}, 400, "give level_data_known, level_check_fault or both"),
+    ("PUT", "/machine", {"level_check_fault": "no"}, 400, "field 'level_check_fault' must be bool"),
     ("POST", "/spools", {"slot": 2, "material": "PLA"}, 400, "slot must lie between 0 and 1"),
     ("POST", "/spools", {"slot": 0}, 400, "give the spool's material or guid"),
     ("POST", "/spools", {"slot": 0, "guid": "no-such-guid"}, 404, "no material no-such-guid"),
@@ -140,6 +142,8 @@ def test_printerctl_drives_the_simulator(printer):
     assert listed == []
     state = json.loads(printerctl(url, "state").stdout)
     assert state["procedures"][0]["key"] == "UNLOAD_MATERIAL_WIZARD"
+    assert json.loads(printerctl(url, "level", "unknown", "--no-fault").stdout) == {
+        "level_data_known": False, "level_check_fault": False}
 
 
 @pytest.mark.parametrize("arguments, status, message", [

@@ -268,7 +268,7 @@ def test_aborting_during_preparation_skips_the_clean_up_wait(printer):
     printer_call(printer, "messageProcedure", "ss", ["REPRINT_AFTER_ABORT", "ABORT"])
     printer.bus.wait_for_signal("onProcedureFinished", mark, where=lambda body: body == ["PRINT"], timeout=15)
     finished = [body[0] for *_, body in printer.bus.signals_since(mark, "onProcedureFinished")]
-    assert finished[:2] == ["ALIGN_Z_AXIS", "PRE_PRINT_SETUP"] and finished[-2:] == ["REPRINT_AFTER_ABORT", "PRINT"]
+    assert finished[:3] == ["SET_BED_TEMPERATURE_WAIT", "ALIGN_Z_AXIS", "PRE_PRINT_SETUP"] and finished[-2:] == ["REPRINT_AFTER_ABORT", "PRINT"]
     assert steps_of(printer, mark, "PRINT") == ["RUN_PRE_PRINT_SETUP", "RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP",
                                                 "OFFER_REPRINT"]
     assert printer_call(printer, "getActiveProcedures") == []

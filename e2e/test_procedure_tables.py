@@ -15,7 +15,7 @@ from printersim.tables import PROCEDURES
 
 # The procedure keys that the printing, material and hot-end screens use.
 KEYS_IN_USE = ("PARSE_HEADER", "PRINT", "PRE_PRINT_SETUP", "ALIGN_Z_AXIS", "DEPRIME", "PAUSE_PRINT", "RESUME_PRINT",
-               "REPRINT_AFTER_ABORT", "HARDWARE_INITIALIZATION", "CHANGE_MATERIAL_WIZARD", "LOAD_MATERIAL_WIZARD",
+               "REPRINT_AFTER_ABORT", "SET_HOTEND_TEMPERATURE_WAIT", "SET_BED_TEMPERATURE_WAIT", "HARDWARE_INITIALIZATION", "CHANGE_MATERIAL_WIZARD", "LOAD_MATERIAL_WIZARD",
                "UNLOAD_MATERIAL_WIZARD", "SELECT_MATERIAL_WIZARD", "CHANGE_HOTEND_WIZARD", "LOAD_HOTEND_WIZARD",
                "UNLOAD_HOTEND_WIZARD", "CHECK_CARTRIDGE_MATERIAL_COMPATIBILITY", "SET_HOTEND_TEMPERATURE",
                "MOVE_MATERIAL_0", "MOVE_MATERIAL_1", "HOME_HEAD", "HOME_BED", "RAISE_BED",
@@ -343,8 +343,29 @@ def test_a_parent_leaving_its_step_ends_the_procedure_it_runs(machine):
     machine.engine.message("PRINT", "ABORT")
     assert not machine.engine.is_active("ALIGN_Z_AXIS") and not machine.engine.is_active("PRE_PRINT_SETUP")
     finished = [body[0] for member, body in machine.server.signals if member == "onProcedureFinished"]
-    assert finished == ["ALIGN_Z_AXIS", "PRE_PRINT_SETUP"]
+    assert finished == ["SET_BED_TEMPERATURE_WAIT", "ALIGN_Z_AXIS", "PRE_PRINT_SETUP"]
     assert machine.engine.current_step("PRINT") == "RUN_POST_PRINT_WITHOUT_WAIT_FOR_CLEANUP"
+
+
+def test_a_print_without_a_build_plate_level_waits_for_the_manual_levelling_when_it_raises_no_fault(machine):
+    machine.model.level_data_known = False
+    machine.model.level_check_fault = False
+    assert machine.engine.start("PRINT", CUBE)[0]
+    machine.advance(30)
+    assert machine.engine.current_step("PRE_PRINT_SETUP") == "CHECK"
+    assert machine.engine.metadata_of("PRE_PRINT_SETUP")["wait_reason"] == "MANUAL_BED_LEVEL_UNKNOWN"
+    assert machine.model.fault is None
+    levelling = "MANUAL_BED_PLUS_NOZZLE_OFSET_WIZARD"
+    assert machine.engine.start(levelling)[0], "the levelling starts beside the waiting print"
+    moves = {f"WAIT_MOVE_NEXT_POS_{position}": "MOVE_NEXT_POS" for position in range(1, 6)}
+    machine.run_until("MANUAL_LEVEL_BED_WIZARD", "SAVE_POSITION",
+                      answers={"WAIT_FOR_START": "START", "WAIT_DONE": "DONE", **moves})
+    machine.run_until("MANUAL_NOZZLE_OFFSET_WIZARD", "WAIT_FOR_CARD")
+    assert machine.engine.current_step("PRE_PRINT_SETUP") == "CHECK", "the check waits for the whole levelling"
+    assert machine.engine.message("MANUAL_NOZZLE_OFFSET_WIZARD", "CONTINUE")[0]
+    machine.run_until("PRE_PRINT_SETUP", "ALIGN_Z_AXIS")
+    assert not machine.engine.is_active(levelling)
+    assert "wait_reason" not in machine.engine.metadata_of("PRE_PRINT_SETUP")
 
 
 def test_moving_material_takes_as_long_as_the_distance_at_the_speed(machine):

@@ -25,6 +25,8 @@ MATERIAL_MISMATCH_FAULT = (4, 25)
 NO_FLOW_FAULT = (4, 14)
 # A cartridge profile file larger than this is not a profile.
 MAXIMUM_PROFILE_BYTES = 64 * 1024
+# The manual levelling that a print's pre-print check may wait for.
+LEVELLING_BEFORE_PRINT = "MANUAL_BED_PLUS_NOZZLE_OFSET_WIZARD"
 
 # Cartridge families and the materials they take: support cartridges only
 # support materials, build cartridges anything but the water-soluble one.
@@ -45,7 +47,7 @@ class Behaviour(DiagnosticsBehaviour):
     @staticmethod
     def allowed_beside(key):
         """Exclusive procedures that may run while the given one is running."""
-        return {"PRINT"} if key == "CHANGE_MATERIAL_WIZARD" else set()
+        return {"PRINT"} if key in ("CHANGE_MATERIAL_WIZARD", LEVELLING_BEFORE_PRINT) else set()
 
     # Helpers.
     def _slot(self, run, index=None):
@@ -98,9 +100,19 @@ class Behaviour(DiagnosticsBehaviour):
     def condition_print_paused(self, run):
         return self._print_run() is not None and self.model.printer.get("job_state") == "paused"
 
+    def condition_idle_or_level_check(self, run):
+        """The manual levelling runs on an idle printer, or for a print whose
+        pre-print check waits for the build plate's level."""
+        if self.condition_printer_idle(run):
+            return True
+        check = self.engine.runs.get("PRE_PRINT_SETUP")
+        return (check is not None and check.step is not None and check.step.name == "CHECK"
+                and check.metadata.get("wait_reason") == "MANUAL_BED_LEVEL_UNKNOWN")
+
     def condition_level_data_settled(self, run):
         if self.model.level_data_known:
-            return True
+            # A levelling started for this print ends before the print goes on.
+            return not self.engine.is_active(LEVELLING_BEFORE_PRINT)
         return run.flags.get("level_fault_raised") and self.model.fault is None
 
     def condition_job_hotends_at_target(self, run):
@@ -363,6 +375,8 @@ class Behaviour(DiagnosticsBehaviour):
     def action_check_level_data(self, run):
         if not self.model.level_data_known:
             run.metadata["wait_reason"] = "MANUAL_BED_LEVEL_UNKNOWN"
+            if not self.model.level_check_fault:
+                return
             run.flags["level_fault_raised"] = True
             self.model.raise_fault(*LEVEL_UNKNOWN_FAULT, "Build plate level data missing for these cartridges",
                                    {"display_hotend_nr": 1})

@@ -143,5 +143,9 @@ class Control:
     def set_level_data_known(self, known):
         return self.request("PUT", "/machine", {"level_data_known": known})
 
+    def set_level_check_fault(self, raises):
+        """Whether the pre-print check raises the level fault, or waits for a calibration."""
+        return self.request("PUT", "/machine", {"level_check_fault": raises})
+
     def state(self):
         return self.request("GET", "/state")

@@ -41,7 +41,7 @@ ENDPOINTS = [
     "POST /network/wifi-setup {state}",
     "GET /calls?member=&path=&status=&since=", "DELETE /calls",
     "PUT /clock {scale}",
-    "PUT /machine {level_data_known}",
+    "PUT /machine {level_data_known, level_check_fault}",
     "POST /flow-sensor {slot}",
 ]
 
@@ -374,9 +374,17 @@ def build(sim):
 
     @routes.put("/machine")
     async def machine(request):
-        known = field(await body_of(request), "level_data_known", bool)
-        sim.model.level_data_known = known
-        return web.json_response({"level_data_known": known})
+        body = await body_of(request)
+        known = field(body, "level_data_known", bool, None)
+        fault = field(body, "level_check_fault", bool, None)
+        if known is None and fault is None:
+            raise BadRequest("give level_data_known, level_check_fault or both")
+        if known is not None:
+            sim.model.level_data_known = known
+        if fault is not None:
+            sim.model.level_check_fault = fault
+        return web.json_response({"level_data_known": sim.model.level_data_known,
+                                  "level_check_fault": sim.model.level_check_fault})
 
     @routes.post("/flow-sensor")
     async def flow_sensor(request):

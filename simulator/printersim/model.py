@@ -138,6 +138,9 @@ class Model:
         ]
         self.bed = Heater(heating_rate=0.8, cooling_time=300.0)
         self.level_data_known = True
+        # Whether the pre-print check raises the level fault when the level is
+        # unknown; without it the check waits until the plate is calibrated.
+        self.level_check_fault = True
         # How often the printer levels the plate by itself, the stored XY
         # offsets between the Hotcarts (millimetres, as texts) and how far
         # the knob has moved the plate.

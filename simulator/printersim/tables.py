@@ -62,7 +62,7 @@ PRINTING = (
             Step("CHECK", enter=("check_level_data",), wait="level_data_settled",
                  leave=("forget_wait_reason",), on={"CONTINUE": Go(NEXT)}),
             Step("ALIGN_Z_AXIS", run="ALIGN_Z_AXIS"),
-            Step("HEATUP_HOTEND_WAIT_0", enter=("heat_job_hotends print",), wait="job_hotends_at_target",
+            Step("HEATUP_HOTEND_WAIT_0", enter=("heat_job_hotends print",), run="SET_HOTEND_TEMPERATURE_WAIT",
                  progress="job_hotend_heating"),
         ),
         publishes=("wait_reason", "progress"),
@@ -72,12 +72,25 @@ PRINTING = (
         on_start=("publish_level_correction_mode",),
         steps=(
             Step("HOME_HEAD", duration=2.0, progress="time"),
-            Step("WAIT_BED_TEMPERATURE", enter=("heat_bed",), wait="bed_at_target", progress="bed_heating"),
-            Step("HEATUP_HOTEND_WAIT_0", enter=("heat_job_hotends probe",), wait="job_hotends_at_target",
+            Step("WAIT_BED_TEMPERATURE", enter=("heat_bed",), run="SET_BED_TEMPERATURE_WAIT", progress="bed_heating"),
+            Step("HEATUP_HOTEND_WAIT_0", enter=("heat_job_hotends probe",), run="SET_HOTEND_TEMPERATURE_WAIT",
                  progress="job_hotend_heating"),
             Step("PROBE_Z_AXIS", duration=12.0, progress="time", leave=("store_level_data",)),
         ),
         publishes=("progress", "current"),
+    ),
+    # The waits for the heaters of a print's Hotcarts and of the build plate,
+    # run by the steps that heat them; their progress is what the display
+    # shows while they heat.
+    Procedure(
+        "SET_HOTEND_TEMPERATURE_WAIT",
+        steps=(Step("WAIT_FOR_TEMPERATURE", wait="job_hotends_at_target", progress="job_hotend_heating"),),
+        publishes=("progress",),
+    ),
+    Procedure(
+        "SET_BED_TEMPERATURE_WAIT",
+        steps=(Step("WAIT_FOR_TEMPERATURE", wait="bed_at_target", progress="bed_heating"),),
+        publishes=("progress",),
     ),
     Procedure(
         "DEPRIME",
@@ -102,7 +115,7 @@ PRINTING = (
         start_if=("print_paused",),
         on_start=("set_property printer job_state resuming", "heat_job_hotends print"),
         steps=(
-            Step("HEATUP_HOTEND_WAIT_0", wait="job_hotends_at_target", progress="job_hotend_heating"),
+            Step("HEATUP_HOTEND_WAIT_0", run="SET_HOTEND_TEMPERATURE_WAIT", progress="job_hotend_heating"),
             Step("RESUMING", duration=2.0, progress="time"),
         ),
         on_finish=("set_property printer job_state printing",),
@@ -367,6 +380,7 @@ DIAGNOSTICS = (
 
 CONTINUE = {"CONTINUE": Go(NEXT)}
 CALIBRATION_START = ("printer_idle",)
+LEVELLING_START = ("idle_or_level_check",)
 XY_OFFSET_INPUT = {"USER_INPUT *": Go(NEXT, do=("store_xy_offset",), when="valid_xy_offset_input")}
 BED_LEVEL_CORRECTION_MODES = ("manual", "automatic", "once a day", "once a week", "always", "at boot")
 
@@ -404,16 +418,17 @@ CALIBRATION = (
         Step("XY_OFFSET_CALIBRATED", on=CONTINUE),
     ), start_if=("two_hotends",), publishes=("axis",)),
     # The manual levelling runs the plate's screws, then the Z offset of the
-    # nozzle, each as a procedure of its own.
+    # nozzle, each as a procedure of its own; also for a print whose check
+    # waits for it.
     calibration("MANUAL_BED_PLUS_NOZZLE_OFSET_WIZARD", (
         Step("LEVEL_BED", run="MANUAL_LEVEL_BED_WIZARD"),
         Step("NOZZLE_OFFSET", run="MANUAL_NOZZLE_OFFSET_WIZARD"),
-    ), publishes=()),
+    ), start_if=LEVELLING_START, publishes=()),
     calibration("MANUAL_NOZZLE_OFFSET_WIZARD", (
         Step("MOVE_TO_CARD", duration=2.0, progress="time"),
         Step("WAIT_FOR_CARD", on=CONTINUE),
         Step("FIND_OFFSET", duration=4.0, progress="time", leave=("store_level_data",)),
-    )),
+    ), start_if=LEVELLING_START),
     calibration("MANUAL_LEVEL_BED_WIZARD", (
         Step("WAIT_FOR_START", on={"START": Go(NEXT)}),
         Step("HOME_BED_START", duration=3.0, progress="time"),
@@ -425,7 +440,7 @@ CALIBRATION = (
         Step("WAIT_DONE", on={"DONE": Go(NEXT)}),
         Step("SAVE_POSITION", duration=3.0, progress="time", leave=("store_level_data",), next=FINISH),
         Step("HOME_BED_ABORT", duration=3.0, progress="time"),
-    ), on={"ABORT": Go("HOME_BED_ABORT")}),
+    ), start_if=LEVELLING_START, on={"ABORT": Go("HOME_BED_ABORT")}),
     Procedure(
         "MOVE_BED",
         required=("target",),
