@@ -55,8 +55,13 @@
 #include "Menus/NetworkStateInfoScreen.h"
 #include "Menus/NfcHardwareTestScreen.h"
 #include "Menus/NfcReaderTestScreen.h"
+#include "Menus/PostPrintingScreen.h"
+#include "Menus/PrePrintingScreen.h"
 #include "Menus/PrintheadMenu.h"
+#include "Menus/PrintingDoneWaitForCleanScreen.h"
+#include "Menus/PrintingMenu.h"
 #include "Menus/ProgrammingHotcartsScreen.h"
+#include "Menus/ReprintAfterAbortScreen.h"
 #include "Menus/SplashScreen.h"
 #include "Menus/SwitchingTestMenu.h"
 #include "Menus/SystemMenu.h"
@@ -370,6 +375,17 @@ std::vector<ScreenRow> const& screenRows()
          nullptr},
         {"FrameLightMenu", [](GuiScreen* root) { return new FrameLightMenu(root); }, nullptr},
         {"FrameLightBrightnessScreen", [](GuiScreen* root) { return new FrameLightBrightnessScreen(root); },
+         nullptr},
+        {"PrintingMenu", [](GuiScreen* root) { return new PrintingMenu(root); }, nullptr},
+        {"PrePrintingScreen", [](GuiScreen* root) { return new PrePrintingScreen(root); },
+         [](GuiScreen* screen) {
+             static_cast<PrePrintingScreen*>(screen)->setupHeatingUpHotends();
+             screen->show();
+         }},
+        {"PostPrintingScreen", [](GuiScreen* root) { return new PostPrintingScreen(root); }, nullptr},
+        {"PrintingDoneWaitForCleanScreen",
+         [](GuiScreen* root) { return new PrintingDoneWaitForCleanScreen(root); }, nullptr},
+        {"ReprintAfterAbortScreen", [](GuiScreen* root) { return new ReprintAfterAbortScreen(root); },
          nullptr},
         {"TunePrintMenu", [](GuiScreen* root) { return new TunePrintMenu(root); }, nullptr},
         {"TuneCartridgeMenu", [](GuiScreen* root) { return new TuneCartridgeMenu(root, 1); }, nullptr},
