@@ -106,6 +106,10 @@ UnicodeString MetaDataHelper::getMaterialData(int slot) const
         return m_no_material_text;
     }
     MaterialProfile const profile = DBusMaterial::getInstance()->getMaterialProfile(guid);
+    // The catalogue names no material it does not know; " ()" would tell nothing.
+    if (profile.material.empty()) {
+        return getTranslation("@info:status", "Unknown");
+    }
     // The first figure is what is left on the spool, in millimetres; 0 or
     // less means it is not known.
     double const remaining = DBusNfc::getInstance()->getMaterialAmount(slot).first;

@@ -124,6 +124,12 @@ TEST_F(MetaDataHelperTest, MaterialWithoutAKnownAmountLeavesTheLengthOut)
     EXPECT_EQ(MetaDataHelper::getInstance()->getMaterialData(0).toUtf8(), "PLA (Red)");
 }
 
+TEST_F(MetaDataHelperTest, AMaterialTheCatalogueDoesNotKnowReadsUnknown)
+{
+    services.addMethodReturning(DBusMaterial::PATH, "getMaterialNameFields", "s", "sss", "('', '', '')");
+    EXPECT_EQ(MetaDataHelper::getInstance()->getMaterialData(0).toUtf8(), "Unknown");
+}
+
 TEST_F(MetaDataHelperTest, JobNameAndSource)
 {
     MetaDataHelper* helper = MetaDataHelper::getInstance();
