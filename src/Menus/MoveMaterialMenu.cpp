@@ -85,10 +85,10 @@ void MoveMaterialMenu::onFocusGained(FocusSource source)
     m_rotation = 0;
     m_refused = false;
     m_temperature_stale = true;
-    // An empty move first; like any move, the next one may start when it ends.
-    if (moveMaterial(0.0f)) {
-        m_moving = true;
-    }
+    // An empty move first; like any move, the next one may start when it
+    // ends. When it is refused, no end is waited for: an end that never came
+    // must not hold the knob's moves back for good.
+    m_moving = moveMaterial(0.0f);
     DBusPrinter::getInstance()->startProcedure(
         HEATING_PROCEDURE,
         {{"hotend_nr", std::to_string(m_hotend_index)}, {"target", "printing_temperature"}});

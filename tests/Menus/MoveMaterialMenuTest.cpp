@@ -167,4 +167,19 @@ TEST_F(MoveMaterialMenuTest, DetentsLeftWhenTheScreenClosesAreNotMovedLater)
     EXPECT_EQ(menu->getPendingDetents(), 0);
 }
 
+TEST_F(MoveMaterialMenuTest, AMoveWhoseEndNeverCameHoldsNothingBackOnTheNextVisit)
+{
+    open(menu);
+    close(menu);
+    // The printer refuses the opening move of the next visit, and never
+    // reported the end of the last one.
+    procedures->acceptStarts(false);
+    open(menu);
+    procedures->acceptStarts(true);
+    moves();
+    knob.turn(2);
+    EXPECT_EQ(moves(), std::vector<std::string>{move("0.200000")});
+    EXPECT_TRUE(menu->isMoving());
+}
+
 } // namespace
