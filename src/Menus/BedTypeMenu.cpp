@@ -11,6 +11,14 @@ BedTypeMenu::BedTypeMenu(GuiScreen* parent) : MultiButtonMenu(parent)
 {
     setTitle(getTranslation("@title:menu", "Buildplate type"));
     buildEntries(readTypes());
+    // The types come with the printer service, which may come (back) while
+    // the menu is up.
+    DBusPrinterBed::getInstance()->attachPropertyChanged("buildplate_types", [this](Variant const&) {
+        std::vector<std::string> types = readTypes();
+        if (isVisible() && types != m_types) {
+            buildEntries(std::move(types));
+        }
+    });
 }
 
 std::vector<std::string> BedTypeMenu::readTypes()

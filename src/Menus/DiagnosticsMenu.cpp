@@ -40,6 +40,13 @@ DiagnosticsMenu::DiagnosticsMenu(GuiScreen* parent)
             m_developer_entry->setValue(false);
         }
     });
+    // A printer service that comes (back) while the menu is up may bring
+    // another Hotcart count or flow sensors.
+    DBusPrinter::getInstance()->attachServiceStarted([this] {
+        if (isVisible()) {
+            buildEntries();
+        }
+    });
     buildEntries();
 }
 

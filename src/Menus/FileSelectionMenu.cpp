@@ -72,6 +72,14 @@ FileSelectionMenu::FileSelectionMenu(GuiScreen* parent)
     DBusFileSystem::getInstance()->attachOnUsbRemoved([this] { setupInitialScreen(); });
     DBusPrinter::getInstance()->attachFinishedProcedure(PARSE_HEADER_PROCEDURE,
                                                         [this] { handleParseHeaderFinished(); });
+    // A printer service that comes (back) while the browser is open lists
+    // its own file types.
+    DBusPrinter::getInstance()->attachServiceStarted([this] {
+        if (isVisible()) {
+            m_supported_file_types = DBusPrinter::getInstance()->getSupportedFileTypes();
+            setupInitialScreen();
+        }
+    });
 }
 
 void FileSelectionMenu::show()

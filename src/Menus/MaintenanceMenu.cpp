@@ -60,6 +60,14 @@ MaintenanceMenu::MaintenanceMenu(GuiScreen* parent) : MultiButtonMenu(parent), m
         DBusInterfaceHttpAuth::getInstance()->resetSettings(WEB_API_RESET_TEXT);
         DBusSystem::getInstance()->rebootMachine();
     });
+    // A printer service that comes (back) while the menu is up may bring
+    // another Hotcart count.
+    DBusPrinter::getInstance()->attachServiceStarted([this] {
+        if (isVisible()) {
+            m_hotend_count = hotendCount();
+            buildEntries();
+        }
+    });
     buildEntries();
 }
 

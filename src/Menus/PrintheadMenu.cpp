@@ -15,6 +15,14 @@ PrintheadMenu::PrintheadMenu(GuiScreen* parent)
     setTitle(getTranslation("@title:menu", "Print head"));
     m_title_bar->setImage("icon_system.png");
     buildEntries(flowSensorCount());
+    // A printer service that comes (back) while the menu is up may bring
+    // other flow sensors.
+    DBusPrinter::getInstance()->attachServiceStarted([this] {
+        int const flowSensors = flowSensorCount();
+        if (isVisible() && flowSensors != m_flow_sensors) {
+            buildEntries(flowSensors);
+        }
+    });
 }
 
 int PrintheadMenu::flowSensorCount()

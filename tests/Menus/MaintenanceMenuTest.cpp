@@ -73,16 +73,16 @@ TEST_F(MaintenanceMenuTest, TheEntriesFollowThePrinterAndTheirStatusLines)
         {"a printer in a fleet",
          2,
          true,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset",
-          "Pelora Connect reset", "Hotcart cleaning", "Calibration", "Diagnostics", "< Return"},
+         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Pelora Connect reset",
+          "Hotcart cleaning", "Calibration", "Diagnostics", "< Return"},
          {"5.2.1", "Orvane Dual", "", "Factory reset.", "Clear all Pelora Connect data.",
           "Assisted hot and cold pull.", "", "", ""}},
         // The calibrations need two Hotcarts.
         {"a printer on its own with one Hotcart",
          1,
          false,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset",
-          "Hotcart cleaning", "Diagnostics", "< Return"},
+         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Hotcart cleaning",
+          "Diagnostics", "< Return"},
          {"5.2.1", "Orvane Dual", "", "Factory reset.", "Assisted hot and cold pull.", "", ""}},
     };
     build();
@@ -209,6 +209,26 @@ TEST_F(MaintenanceMenuTest, EachEntryOpensItsScreen)
     open();
     press("Certifications");
     EXPECT_EQ(ScreenProbe::entries(active()), (std::vector<std::string>{"?", "?", "< Return"}));
+}
+
+// The menu is up when the printer service ends and another one starts with
+// two Hotcarts: the calibrations that need them come at once.
+TEST_F(MaintenanceMenuTest, APrinterServiceThatStartsAgainWhileTheMenuIsUpBringsItsHotcarts)
+{
+    build();
+    printer.deliver(DBusPrinter::PATH, "propertyChanged", "sv", "['hotend_count', dbus.Int32(1)]");
+    open();
+    auto const entries = [this] { return ScreenProbe::entries(menu); };
+    auto const hasCalibration = [&entries] {
+        std::vector<std::string> const shown = entries();
+        return std::find(shown.begin(), shown.end(), "Calibration") != shown.end();
+    };
+    ASSERT_FALSE(hasCalibration());
+
+    printer.mock().kill();
+    PrinterDouble again;
+    ASSERT_TRUE(PrivateBus::deliverUntil(hasCalibration)) << testing::PrintToString(entries());
+    EXPECT_EQ(active(), menu);
 }
 
 } // namespace

@@ -32,7 +32,9 @@ std::vector<std::string> const SERVICES{
 
 } // namespace
 
-PrinterDouble::PrinterDouble() : m_mock(SERVICES)
+// The names are taken once every object is in place, as the printer's
+// services do when they start: a program that follows them may ask at once.
+PrinterDouble::PrinterDouble() : m_mock(std::string("org.tavir.PrinterDouble"))
 {
     std::string const printer = DBusPrinter::PATH;
     m_mock.addProperties(
@@ -112,6 +114,9 @@ PrinterDouble::PrinterDouble() : m_mock(SERVICES)
     m_marker = std::make_unique<DBus::Proxy>("", MARKER_PATH, MARKER_INTERFACE);
     m_marker->attachSignal("Marker", [this](DBus::Message*) { ++m_markers; });
     TestEnvironment::writeFile("/proc/mounts", BASE_MOUNTS);
+    for (std::string const& service : SERVICES) {
+        m_mock.claim(service);
+    }
     PrivateBus::sync();
 }
 
