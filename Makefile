@@ -1,6 +1,7 @@
 # The two commands for a new user are `make run` and `make test`; each one
 # installs what it needs first.
 JOBS ?= $(shell nproc)
+# RUN_ARGS: options of simulator/run-stack for `make run` (RUN_ARGS=--fresh: a new printer).
 # ARCH=armhf: `make run` and `make bench` use the board's build (make armhf)
 # under emulation; `make package` builds the board's package.
 ARCH ?=
@@ -42,13 +43,13 @@ armhf-test: armhf
 
 ifeq ($(ARCH),armhf)
 run: armhf
-	./simulator/run-stack --build-dir build/armhf --emulator qemu-arm
+	./simulator/run-stack --build-dir build/armhf --emulator qemu-arm $(RUN_ARGS)
 
 bench: armhf
 	qemu-arm ./build/armhf/bench/display-bench
 else
 run: build
-	./simulator/run-stack --build-dir build/default
+	./simulator/run-stack --build-dir build/default $(RUN_ARGS)
 
 bench: deps
 	cmake --preset bench

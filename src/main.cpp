@@ -21,8 +21,10 @@
 #include "Wizards/ChangeMaterialWizard.h"
 #include "Wizards/CheckCartridgeMaterialCompatibilityWizard.h"
 #include "Wizards/ChooseBedLevelCorrectionModeWizard.h"
+#include "Wizards/FactorySetupWizard.h"
 #include "Wizards/ManualLevelBedAndNozzleWizard.h"
 #include "Wizards/NozzleCleaningWizard.h"
+#include "Wizards/WelcomeSetupWizard.h"
 #include "Wizards/XyOffsetSettingsWizard.h"
 
 #include <cstdio>
@@ -59,7 +61,8 @@ int main()
     new ChangeMaterialWizard(root, ChangeMaterialWizard::CHANGE, 1);
     new ChangeMaterialWizard(root, ChangeMaterialWizard::UNLOAD, 1);
     new CheckCartridgeMaterialCompatibilityWizard(root);
-    // The factory setup and the welcome setup wizards follow here.
+    new FactorySetupWizard(root);
+    new WelcomeSetupWizard(root);
     // The menus that own these wizards show them only while they are open;
     // these come up on the panel whoever starts the procedure.
     new CalibrateLiftingSwitchWizard(root);

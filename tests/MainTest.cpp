@@ -156,6 +156,10 @@ TEST(MainTest, StartsUpInTheUsersLanguageAndModeAndAsksForRunningProceduresLast)
         "/nl/orvane/printer nl.orvane getError()",
         // The update completed screen names the installed version.
         "/nl/orvane/system nl.orvane getVersion()",
+        // The welcome setup: its language menu's test language, and whether
+        // a language was chosen at all.
+        "/nl/orvane/system nl.orvane isDeveloperModeActive()",
+        "/nl/orvane/system nl.orvane getLanguage()",
         // After the early frame: whether an update was just completed.
         "/nl/orvane/system nl.orvane wasUpdateCompleted()",
         // The main menu: the build plate and the print head, whose

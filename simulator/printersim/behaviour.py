@@ -12,6 +12,7 @@ import zlib
 
 from . import devices
 from .diagnostics import DiagnosticsBehaviour
+from .setup import SetupBehaviour
 from .model import BED_PRINT_TEMPERATURE, PROBE_TEMPERATURE, RELEASE_TEMPERATURE, STANDBY_TEMPERATURE
 
 COOL_TEMPERATURE = 80.0
@@ -34,7 +35,7 @@ SUPPORT_MATERIALS = {"PVA", "Breakaway"}
 CARTRIDGE_TAKES = {"BB": lambda material: material in SUPPORT_MATERIALS, "AA": lambda material: material != "PVA"}
 
 
-class Behaviour(DiagnosticsBehaviour):
+class Behaviour(DiagnosticsBehaviour, SetupBehaviour):
     def __init__(self, model, clock, drives):
         self.model = model
         self.clock = clock

@@ -12,6 +12,7 @@ from .bus import BusServer
 from .catalogue import Catalogue
 from .clock import SimClock
 from .engine import Engine
+from .setup import FIRST_RUN_SETUPS
 from .model import Model
 from .services import (PRINTER_PATH, SERVICE_NAMES, install_auxiliary, install_material, install_network,
                        install_nfc, install_printer, install_system)
@@ -27,7 +28,7 @@ log = logging.getLogger("printersim")
 class Simulator:
     def __init__(self, bus_address, sysroot, framebuffer=None, time_scale=1.0, boot=True, drive=True,
                  developer_mode=False, update_completed=False, write_motion_firmware=False,
-                 knob_word_size=devices.NATIVE_WORD_SIZE):
+                 knob_word_size=devices.NATIVE_WORD_SIZE, fresh=None):
         self.sysroot = sysroot
         self.framebuffer = framebuffer
         self.boot = boot
@@ -70,6 +71,21 @@ class Simulator:
         for install in (install_printer, install_system, install_network, install_material, install_nfc,
                         install_auxiliary):
             install(self)
+        if fresh is not None:
+            self.unpack(fresh)
+
+    def unpack(self, setup):
+        """A printer out of the box: no language chosen, no Hotcarts, no
+        materials; the given first-run setup ("welcome" or "factory", see
+        setup.py) starts when the printer has started."""
+        if setup not in FIRST_RUN_SETUPS:
+            raise ValueError(f"the first-run setup is one of {', '.join(FIRST_RUN_SETUPS)}")
+        self.system["language"] = ""
+        for index, slot in enumerate(self.model.slots):
+            self.model.remove_cartridge(index)
+            self.model.set_material(index, "")
+            slot.spool = None
+        self.behaviour.first_run_setup = setup
 
     async def start(self, name_timeout=5.0):
         devices.create_tree(self.sysroot)
@@ -80,6 +96,7 @@ class Simulator:
             self.boot_printer()
         else:
             self.model.printer.update("state", "idle")
+            self.behaviour.action_start_first_run_setup(None)
         self._last_tick = self.clock.now()
         self._task = asyncio.get_running_loop().create_task(self._run())
 

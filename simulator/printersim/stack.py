@@ -85,7 +85,7 @@ class StackError(Exception):
 class Stack:
     def __init__(self, folder, display=None, resources=None, catalogues=None, port=0, time_scale=1.0,
                  boot=True, drive=True, developer_mode=False, update_completed=False, write_motion_firmware=False,
-                 follow_reboots=False, on_display_exit=None, on_display_restart=None, emulator=()):
+                 follow_reboots=False, on_display_exit=None, on_display_restart=None, emulator=(), fresh=None):
         self.folder = os.path.abspath(folder)
         self.display = display
         # The command that runs a display built for another machine (qemu-arm for the board's build).
@@ -99,6 +99,8 @@ class Stack:
         self.developer_mode = developer_mode
         self.update_completed = update_completed
         self.write_motion_firmware = write_motion_firmware
+        # A printer out of the box running this first-run setup ("welcome" or "factory").
+        self.fresh = fresh
         # Restart the display whenever the simulated printer starts again, as
         # the machine's own restart does.
         self.follow_reboots = follow_reboots
@@ -200,6 +202,8 @@ class Stack:
             command.append("--update-completed")
         if self.write_motion_firmware:
             command.append("--write-motion-firmware")
+        if self.fresh:
+            command += ["--fresh", self.fresh]
         word_size = elf_word_size(self.display) if self.display else None
         if word_size:
             command += ["--knob-word-size", str(word_size)]

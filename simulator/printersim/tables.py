@@ -22,7 +22,7 @@ PRINTING = (
             Step("FIRMWARE_UPDATE_WRITING", only_if="motion_firmware_outdated", duration=8.0, progress="time",
                  leave=("write_motion_firmware",)),
         ),
-        on_finish=("set_property printer state idle",),
+        on_finish=("set_property printer state idle", "start_first_run_setup"),
         publishes=("progress",),
     ),
     Procedure(
@@ -485,4 +485,59 @@ CALIBRATION = (
     ), on_finish=("slot_off",), publishes=("progress", "display_hotend_nr", "cleaning_material")),
 )
 
-PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + FACTORY + DIAGNOSTICS + CALIBRATION
+# The first-run setups. The factory's setup calibrates the lift switch and
+# then starts the owner's welcome setup; the welcome setup puts the Hotcarts
+# in (or skips them), loads both materials, and ends with the network and the
+# firmware.
+
+HOTCART_1 = "MX 0.4"
+
+SETUP = (
+    Procedure(
+        "FACTORY_SETUP_WIZARD",
+        exclusive=True,
+        start_if=("printer_idle",),
+        steps=(
+            Step("START", on=CONTINUE),
+            Step("CALIBRATE_LIFTING_SWITCH", only_if="two_hotends", run="CALIBRATE_LIFTING_SWITCH_WIZARD"),
+            Step("WAIT_BEFORE_FINISHING", on=CONTINUE),
+        ),
+        on={"ABORT": Go(FINISH, do=("mark_setup_aborted",))},
+        on_finish=("start_unless_aborted WELCOME_SETUP_WIZARD",),
+    ),
+    Procedure(
+        "WELCOME_SETUP_WIZARD",
+        exclusive=True,
+        start_if=("printer_idle",),
+        on_start=("set_metadata_words next_expected_hotend_id SX 0.4",),
+        steps=(
+            Step("START", on=CONTINUE),
+            Step("START2", on={"LOAD_HOTCARTS": Go(NEXT), "WIFI_SETUP": Go("WIFI_SETUP"),
+                               "START_WIZARD": Go("START")}),
+            Step("HOME_BED", on=CONTINUE),
+            Step("WAIT_FOR_INSERT_CARTRIDGE_0", enter=(f"expect_cartridge 0 {HOTCART_1}",),
+                 wait="slot_has_cartridge 0", auto_after=6.0, auto=("insert_expected_cartridge 0",)),
+            Step("INSERT_CARTRIDGE_1", on=CONTINUE),
+            Step("CHOOSE_SUPPORT_OR_BUILD", on={
+                "SX 0.4": Go(NEXT, do=("set_metadata_words next_expected_hotend_id SX 0.4",)),
+                "MX 0.4": Go(NEXT, do=("set_metadata_words next_expected_hotend_id MX 0.4",))}),
+            Step("WAIT_FOR_INSERT_CARTRIDGE_1", enter=("expect_next_cartridge 1",),
+                 wait="slot_has_cartridge 1", auto_after=6.0, auto=("insert_expected_cartridge 1",)),
+            Step("WAIT_AFTER_INSERT_CARTRIDGES", on=CONTINUE),
+            Step("CLOSE_FAN_BRACKET", on=CONTINUE),
+            Step("EXPLAIN_LOAD_MATERIALS", on=CONTINUE),
+            Step("CHECK_RFID_TAGS_PRESENT", duration=3.0),
+            Step("EXPLAIN_LOAD_MATERIAL_1", on=CONTINUE),
+            Step("START_LOAD_MATERIAL_1", enter=("set_parameter hotend_nr 1",), run="LOAD_MATERIAL_WIZARD"),
+            Step("EXPLAIN_LOAD_MATERIAL_0", on=CONTINUE),
+            Step("START_LOAD_MATERIAL_0", enter=("set_parameter hotend_nr 0",), run="LOAD_MATERIAL_WIZARD"),
+            Step("WIFI_SETUP", on=CONTINUE),
+            Step("WAIT_FOR_FIRMWARE_UPDATE", on=CONTINUE),
+            Step("FINISHED_WELCOME_SETUP", on={"CONTINUE": Go(FINISH)}),
+        ),
+        on={"ABORT": ABORT},
+        publishes=("next_expected_hotend_id", "display_hotend_nr", "expected", "detected"),
+    ),
+)
+
+PROCEDURES = PRINTING + MATERIAL + HOTEND + HEAD + FACTORY + DIAGNOSTICS + CALIBRATION + SETUP

@@ -173,6 +173,12 @@ void GuiWindow::enableWelcomeSetupPageCount(int total)
     m_welcome_setup_page_count = true;
 }
 
+void GuiWindow::restartWelcomeSetupPageCount(int total)
+{
+    m_welcome_setup_page_counter = 0;
+    enableWelcomeSetupPageCount(total);
+}
+
 void GuiWindow::packCanvas(unsigned char const* source, unsigned char* frame)
 {
     for (int row = 0; row < ThemeConstants::DISPLAY_HEIGHT; ++row) {

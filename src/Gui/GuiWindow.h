@@ -74,6 +74,9 @@ public:
     void enableActivityIndicator() { m_activity_indicator = true; }
     void disableActivityIndicator() { m_activity_indicator = false; }
     void enableWelcomeSetupPageCount(int total);
+    // Enables the line from no page seen: the screens that took the focus
+    // before the welcome setup started are not its pages.
+    void restartWelcomeSetupPageCount(int total);
     void disableWelcomeSetupPageCount() { m_welcome_setup_page_count = false; }
 
     // Writes the backlight file when the level (clamped to 0..255) changes.

@@ -16,6 +16,7 @@
 #include "Menus/MachineInfoScreen.h"
 #include "Translation.h"
 #include "Wizards/NozzleCleaningWizard.h"
+#include "Wizards/WelcomeSetupWizard.h"
 
 namespace {
 
@@ -94,6 +95,17 @@ void MaintenanceMenu::buildEntries()
         });
     addTextEntry(getTranslation("@action:inmenu", "Certifications"), UnicodeString(),
                  [this] { m_certifications_screen->show(); });
+    UnicodeString const welcomeSetupTip = getTranslation("@info:tooltip", "User reset.");
+    addTextEntry(
+        getTranslation("@action:inmenu", "Welcome setup"), UnicodeString(),
+        [] {
+            // The one welcome setup, created at start-up, follows the procedure.
+            if (WelcomeSetupWizard* setup = WelcomeSetupWizard::getInstance()) {
+                setup->calledFromMenu();
+            }
+            DBusPrinter::getInstance()->startProcedure(WelcomeSetupWizard::PROCEDURE_KEY, {});
+        },
+        [welcomeSetupTip] { return welcomeSetupTip; });
     UnicodeString const factoryResetTip = getTranslation("@info:tooltip", "Factory reset.");
     addTextEntry(
         getTranslation("@action:inmenu", "Factory reset"), UnicodeString(),

@@ -8,6 +8,7 @@
 #include "Gui/Widgets/GuiListbox.h"
 #include "Menus/DiagnosticsMenu.h"
 #include "Menus/FirmwareUpdateMenu.h"
+#include "Menus/LanguageMenu.h"
 #include "Support/Knob.h"
 #include "Support/PrinterDouble.h"
 #include "Support/PrivateBus.h"
@@ -15,6 +16,7 @@
 #include "Support/TestClock.h"
 #include "Support/TestEnvironment.h"
 #include "Support/WidgetScreen.h"
+#include "Wizards/WelcomeSetupWizard.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -73,17 +75,18 @@ TEST_F(MaintenanceMenuTest, TheEntriesFollowThePrinterAndTheirStatusLines)
         {"a printer in a fleet",
          2,
          true,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Pelora Connect reset",
-          "Hotcart cleaning", "Calibration", "Diagnostics", "< Return"},
-         {"5.2.1", "Orvane Dual", "", "Factory reset.", "Clear all Pelora Connect data.",
+         {"Update firmware", "About this printer", "Certifications", "Welcome setup", "Factory reset",
+          "Pelora Connect reset", "Hotcart cleaning", "Calibration", "Diagnostics", "< Return"},
+         {"5.2.1", "Orvane Dual", "", "User reset.", "Factory reset.", "Clear all Pelora Connect data.",
           "Assisted hot and cold pull.", "", "", ""}},
         // The calibrations need two Hotcarts.
         {"a printer on its own with one Hotcart",
          1,
          false,
-         {"Update firmware", "About this printer", "Certifications", "Factory reset", "Hotcart cleaning",
-          "Diagnostics", "< Return"},
-         {"5.2.1", "Orvane Dual", "", "Factory reset.", "Assisted hot and cold pull.", "", ""}},
+         {"Update firmware", "About this printer", "Certifications", "Welcome setup", "Factory reset",
+          "Hotcart cleaning", "Diagnostics", "< Return"},
+         {"5.2.1", "Orvane Dual", "", "User reset.", "Factory reset.", "Assisted hot and cold pull.", "",
+          ""}},
     };
     build();
     for (auto const& c : cases) {
@@ -117,6 +120,31 @@ TEST_F(MaintenanceMenuTest, AsksForTheStableFirmwareAtOnceAndTheVersionWhenItsEn
     knob.turn(4);
     knob.turn(-4);
     EXPECT_EQ(printer.calls(SYSTEM, "getVersion").size(), 2u);
+}
+
+TEST_F(MaintenanceMenuTest, WelcomeSetupStartsTheSetupAsCalledFromTheMenu)
+{
+    // Created before the menus, as at start-up, so that it covers them.
+    auto* setup = new WelcomeSetupWizard(GuiWindow::getInstance()->getInitialScreen());
+    build();
+    open();
+    printer.clearCalls();
+    press("Welcome setup");
+    EXPECT_EQ(printer.calls(DBusPrinter::PATH, "startProcedure"),
+              std::vector<std::string>{"startProcedure('WELCOME_SETUP_WIZARD', @a{sv} {})"});
+    // The service starts it: its first page's return button gives the setup up.
+    printer.deliver(DBusPrinter::PATH, "onProcedureStart", "ss", "['WELCOME_SETUP_WIZARD', 'START']");
+    Knob::pass();
+    EXPECT_TRUE(setup->isVisible());
+    printer.clearCalls();
+    for (int turns = 0; turns < 20 && ScreenProbe::focused(active()) != "< RETURN"; ++turns) {
+        knob.turn(1);
+    }
+    ASSERT_EQ(ScreenProbe::focused(active()), "< RETURN");
+    knob.press();
+    EXPECT_EQ(printer.calls(DBusPrinter::PATH, "messageProcedure"),
+              std::vector<std::string>{"messageProcedure('WELCOME_SETUP_WIZARD', 'ABORT')"});
+    EXPECT_FALSE(setup->getLanguageMenu()->isVisible());
 }
 
 TEST_F(MaintenanceMenuTest, FactoryResetAsksFirstAndSaysWhenThePrinterRefuses)
