@@ -81,10 +81,14 @@
 #include "Wizards/ChangeMaterialWizard.h"
 #include "Wizards/CheckCartridgeMaterialCompatibilityWizard.h"
 #include "Wizards/ChooseBedLevelCorrectionModeWizard.h"
+#include "Wizards/FactorySetupWizard.h"
+#include "Wizards/FirmwareUpdateWizard.h"
 #include "Wizards/ManualBedLevelWizard.h"
 #include "Wizards/ManualLevelBedAndNozzleWizard.h"
 #include "Wizards/ManualNozzleOffsetWizard.h"
 #include "Wizards/NozzleCleaningWizard.h"
+#include "Wizards/WelcomeSetupWizard.h"
+#include "Wizards/WifiSetupWizard.h"
 #include "Wizards/Wizard.h"
 #include "Wizards/WizardAlphaNumericChoice.h"
 #include "Wizards/WizardAnimatedContinueScreen.h"
@@ -140,6 +144,9 @@ void addServices()
         services.addMethodReturning("/nl/orvane/network", "getMode", "", "s", "'WIRELESS'");
         services.addMethodReturning("/nl/orvane/network", "getConnectedMethod", "", "s", "'WIRELESS'");
         services.addMethodReturning("/nl/orvane/network", "getNetworkName", "", "s", "'Workshop'");
+        services.addMethodReturning("/nl/orvane/system", "getLanguage", "", "s", "'en'");
+        services.addMethodReturning("/nl/orvane/network", "getWifiSetupState", "", "s", "'WAIT FOR NETWORK'");
+        services.addMethod("/nl/orvane/network", "setModeWifiSetup", "s", "");
         services.addMethodReturning("/nl/orvane/led", "getMainLightingUserBrightness", "", "d", "80.0");
         services.addMethodReturning("/nl/orvane/led", "getMainLightingModeFlag", "s", "b", "True");
         services.addProperties("/nl/orvane/printer", "{'state': 'idle', 'job_state': 'none', "
@@ -506,6 +513,15 @@ std::vector<ScreenRow> const& screenRows()
         procedure(
             "NozzleCleaningWizard", [](GuiScreen* root) { return new NozzleCleaningWizard(root); },
             NozzleCleaningWizard::PROCEDURE_KEY, "SELECT_HOTCARTS_TO_CLEAN"),
+        wizardPage("FirmwareUpdateWizard", [](Wizard* wizard) { return new FirmwareUpdateWizard(wizard); }),
+        {"WifiSetupWizard", [](GuiScreen* root) { return new WifiSetupWizard(root); }, nullptr},
+        procedure(
+            "FactorySetupWizard", [](GuiScreen* root) { return new FactorySetupWizard(root); },
+            FactorySetupWizard::PROCEDURE_KEY, "START"),
+        // With the progress line over the top of the display.
+        procedure(
+            "WelcomeSetupWizard", [](GuiScreen* root) { return new WelcomeSetupWizard(root); },
+            WelcomeSetupWizard::PROCEDURE_KEY, "CHOOSE_SUPPORT_OR_BUILD"),
     };
     return rows;
 }

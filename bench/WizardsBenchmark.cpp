@@ -4,6 +4,7 @@
 #include "Gui/GuiWindow.h"
 #include "Support/MockService.h"
 #include "Support/PrivateBus.h"
+#include "Wizards/WifiSetupWizard.h"
 #include "Wizards/Wizard.h"
 #include "Wizards/WizardWaitScreen.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr char const* PRINTER = "/nl/orvane/printer";
+constexpr char const* NETWORK = "/nl/orvane/network";
 constexpr char const* KEY = "LOAD_MATERIAL_WIZARD";
 constexpr std::uint64_t FRAME_MS = 25;
 
@@ -93,5 +95,49 @@ void BM_WaitingPageBusCallsAtRest(benchmark::State& state)
     state.SetLabel("one simulated second of frames");
 }
 BENCHMARK(BM_WaitingPageBusCallsAtRest)->Unit(benchmark::kMillisecond);
+
+// The WiFi setup waiting for the printer to join the chosen network, in
+// front of everything else.
+WifiSetupWizard* wifiSetup()
+{
+    static WifiSetupWizard* const setup = [] {
+        BenchmarkEnvironment::registerFonts();
+        MockService& services = BenchmarkEnvironment::services();
+        services.addMethodReturning(NETWORK, "getMode", "", "s", "'WIFI SETUP'");
+        services.addMethodReturning(NETWORK, "getWifiSetupState", "", "s", "'TRY TO CONNECT'");
+        return new WifiSetupWizard(BenchmarkEnvironment::window()->getInitialScreen());
+    }();
+    GuiScreen* root = BenchmarkEnvironment::window()->getInitialScreen();
+    root->hideAll();
+    root->show();
+    setup->show();
+    BenchmarkEnvironment::window()->update();
+    return setup;
+}
+
+// The bus calls of the WiFi setup at rest, per simulated second of frames.
+void BM_WifiSetupBusCallsAtRest(benchmark::State& state)
+{
+    wifiSetup();
+    GuiWindow* window = BenchmarkEnvironment::window();
+    MockService& services = BenchmarkEnvironment::services();
+    simulatedNow = 20000000;
+    setMillisecondsSource(simulatedMilliseconds);
+    services.clearCalls();
+    std::int64_t seconds = 0;
+    for (auto _ : state) {
+        for (std::uint64_t elapsed = 0; elapsed < 1000; elapsed += FRAME_MS) {
+            simulatedNow += FRAME_MS;
+            window->update();
+            DBus::Bus::getInstance()->update();
+        }
+        ++seconds;
+    }
+    setMillisecondsSource(nullptr);
+    state.counters["bus_calls_per_second"] =
+        static_cast<double>(services.calls(NETWORK).size()) / static_cast<double>(seconds);
+    state.SetLabel("one simulated second of frames");
+}
+BENCHMARK(BM_WifiSetupBusCallsAtRest)->Unit(benchmark::kMillisecond);
 
 } // namespace

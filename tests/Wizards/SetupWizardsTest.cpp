@@ -5,6 +5,7 @@
 #include "Menus/Components/TwoButtonScreen.h"
 #include "Menus/LanguageMenu.h"
 #include "Support/CanvasProbe.h"
+#include "Support/GoldenFrame.h"
 #include "Support/ScreenProbe.h"
 #include "Support/SetupServices.h"
 #include "Support/WizardFixture.h"
@@ -253,6 +254,7 @@ TEST_F(SetupWizardsTest, TheProgressLineCountsTheSetupsOwnPagesWhileItRuns)
     procedures.next(WELCOME, "START2");
     procedures.next(WELCOME, "HOME_BED");
     EXPECT_EQ(progressLineEnd(), 3 * 128 / total);
+    EXPECT_GOLDEN_FRAME("welcome_setup_progress");
     // A page seen again does not count again.
     procedures.next(WELCOME, "START2");
     EXPECT_EQ(progressLineEnd(), 3 * 128 / total);

@@ -1,6 +1,7 @@
 #include "Wizards/WifiSetupWizard.h"
 
 #include "Gui/GuiWindow.h"
+#include "Support/GoldenFrame.h"
 #include "Support/ScreenProbe.h"
 #include "Support/SetupServices.h"
 #include "Support/WizardFixture.h"
@@ -132,6 +133,7 @@ TEST_F(WifiSetupWizardTest, TheHotspotExplanationLeadsToTheInstructionsOnce)
     knob.press();
     EXPECT_EQ(front(), setup);
     EXPECT_EQ(frontText(), INSTRUCTIONS);
+    EXPECT_GOLDEN_FRAME("wifi_setup_instructions");
     report("'HOTSPOT'");
     EXPECT_EQ(front(), setup) << "the explanation is not shown again";
     EXPECT_EQ(frontText(), INSTRUCTIONS);
