@@ -241,6 +241,32 @@ TEST_F(SetupWizardsTest, TheWifiSetupChosenStaysInFrontUntilItIsClosed)
     EXPECT_EQ(front(), setup->getFirmwareUpdateWizard());
 }
 
+TEST_F(SetupWizardsTest, ASetupAbortedFromTheWebSideLeavesNothingOfItOnTheScreen)
+{
+    auto* setup = buildWelcomeSetup();
+    struct Case
+    {
+        char const* step;
+        char const* button; // pressed first, to open what the page opens
+    } const cases[] = {
+        {"START", "< RETURN"},
+        {"START2", "SKIP"},
+        {"CHOOSE_SUPPORT_OR_BUILD", "CHANGE"},
+        {"WIFI_SETUP", "CONTINUE"},
+        {"WAIT_FOR_FIRMWARE_UPDATE", ""},
+    };
+    for (auto const& c : cases) {
+        procedures.start(WELCOME, c.step);
+        if (*c.button != '\0') {
+            pressButton(c.button);
+        }
+        EXPECT_NE(front(), setup) << c.step << ": something of the setup is in front";
+        procedures.finish(WELCOME);
+        EXPECT_EQ(front(), below) << c.step;
+        EXPECT_EQ(progressLineEnd(), -1) << c.step;
+    }
+}
+
 TEST_F(SetupWizardsTest, TheProgressLineCountsTheSetupsOwnPagesWhileItRuns)
 {
     auto* setup = buildWelcomeSetup();
