@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # under emulation; `make package` builds the board's package.
 ARCH ?=
 
-.PHONY: all deps deps-armhf deps-package build test run asan bench format pot po armhf armhf-test package package-test
+.PHONY: all deps deps-armhf deps-package deps-fuzz build test run asan fuzz bench format pot po armhf armhf-test package package-test
 
 all: build
 
@@ -15,6 +15,9 @@ deps:
 
 deps-armhf:
 	./scripts/install-dependencies --armhf
+
+deps-fuzz:
+	./scripts/install-dependencies --fuzz
 
 deps-package:
 	./scripts/install-dependencies --package $(if $(filter armhf,$(ARCH)),--armhf)
@@ -30,6 +33,18 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# Every fuzz target (fuzz/) for FUZZ_SECONDS seconds each (or FUZZ_RUNS
+# executions, whichever comes first), one after the other, starting from its seed corpus and what earlier runs found
+# (build/fuzz/corpus/). A finding stops the run and is written to
+# build/fuzz/findings/.
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
+FUZZ_TARGETS = text message png layout layout-cjk mounts input
+fuzz: deps-fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+	FUZZ_RUNS=$(FUZZ_RUNS) ./fuzz/run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The board's program, tests and benchmarks, cross-built for armhf.
 armhf: deps-armhf

@@ -100,6 +100,14 @@ bool allCasedExceptLineFeeds(std::u32string const& text, Predicate isOfCase)
     return seen;
 }
 
+// How many code points padding a text of that length to width adds; 0 when
+// the text is as wide. A width far below the length would overflow the
+// plain difference.
+int paddingTo(int width, int length)
+{
+    return std::max(width, length) - length;
+}
+
 } // namespace
 
 UnicodeString::UnicodeString(char const* utf8)
@@ -362,23 +370,27 @@ UnicodeString UnicodeString::formatMap(std::map<std::string, Variant> const& val
 
 UnicodeString UnicodeString::substr(int start, int end) const
 {
-    int const length = length32();
-    if (start < 0) {
-        start += length;
+    // Counted in 64 bits: indices near the ends of int would overflow when
+    // the length or the start is added.
+    long long const length = length32();
+    long long first = start;
+    long long last = end;
+    if (first < 0) {
+        first += length;
     }
-    if (end < 0) {
-        end += length;
+    if (last < 0) {
+        last += length;
     }
-    if (start < 0) {
-        end += start;
-        start = 0;
+    if (first < 0) {
+        last += first;
+        first = 0;
     }
-    end = std::min(end, length);
-    if (end <= start) {
+    last = std::min(last, length);
+    if (last <= first) {
         return UnicodeString();
     }
     return UnicodeString(
-        std::u32string::substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        std::u32string::substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
 }
 
 bool UnicodeString::matchesAt(UnicodeString const& sub, int position) const
@@ -574,7 +586,7 @@ UnicodeString UnicodeString::title() const
 
 UnicodeString UnicodeString::center(int width, char fill) const
 {
-    int const padding = width - length32();
+    int const padding = paddingTo(width, length32());
     if (padding <= 0) {
         return *this;
     }
@@ -587,17 +599,17 @@ UnicodeString UnicodeString::center(int width, char fill) const
 
 UnicodeString UnicodeString::ljust(int width, char fill) const
 {
-    return *this + UnicodeString(fill) * (width - length32());
+    return *this + UnicodeString(fill) * paddingTo(width, length32());
 }
 
 UnicodeString UnicodeString::rjust(int width, char fill) const
 {
-    return UnicodeString(fill) * (width - length32()) + *this;
+    return UnicodeString(fill) * paddingTo(width, length32()) + *this;
 }
 
 UnicodeString UnicodeString::zfill(int width) const
 {
-    int const padding = width - length32();
+    int const padding = paddingTo(width, length32());
     if (padding <= 0) {
         return *this;
     }

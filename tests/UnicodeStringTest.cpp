@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -219,8 +220,20 @@ TEST(UnicodeStringTest, Slicing)
         int end;
         char const* result;
     } const cases[] = {
-        {-3, 1000, "def"}, {3, 2, ""},       {1, 3, "bc"}, {-100, 3, ""},
-        {-8, 4, "ab"},     {0, -1, "abcde"}, {6, 10, ""},
+        {-3, 1000, "def"},
+        {3, 2, ""},
+        {1, 3, "bc"},
+        {-100, 3, ""},
+        {-8, 4, "ab"},
+        {0, -1, "abcde"},
+        {6, 10, ""},
+        // Indices at the ends of int, where adding the length overflowed. A
+        // start before the beginning still shortens the slice by as much.
+        {INT_MIN, INT_MIN, ""},
+        {INT_MIN, INT_MAX, "abcde"},
+        {-3, INT_MAX, "def"},
+        {INT_MAX, INT_MIN, ""},
+        {0, INT_MAX, "abcdef"},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(text.substr(c.start, c.end), UnicodeString(c.result)) << c.start << ", " << c.end;
@@ -294,6 +307,11 @@ TEST(UnicodeStringTest, CaseAndPadding)
     EXPECT_EQ(UnicodeString("ab").rjust(4, '.'), UnicodeString("..ab"));
     EXPECT_EQ(UnicodeString("-42").zfill(6), UnicodeString("-00042"));
     EXPECT_EQ(UnicodeString("42").zfill(1), UnicodeString("42"));
+    // A width far below the length pads nothing (the difference overflowed).
+    EXPECT_EQ(UnicodeString("ab").center(INT_MIN, '*'), UnicodeString("ab"));
+    EXPECT_EQ(UnicodeString("ab").ljust(INT_MIN, '*'), UnicodeString("ab"));
+    EXPECT_EQ(UnicodeString("ab").rjust(INT_MIN, '*'), UnicodeString("ab"));
+    EXPECT_EQ(UnicodeString("-42").zfill(INT_MIN), UnicodeString("-42"));
     EXPECT_EQ(UnicodeString("a\tbc\td\n\tx").expandtabs(4), UnicodeString("a   bc  d\n    x"));
     EXPECT_EQ(UnicodeString("a\tb").expandtabs(0), UnicodeString("ab"));
     EXPECT_EQ(UnicodeString("ab") * 3, UnicodeString("ababab"));

@@ -85,14 +85,7 @@ void Bus::update()
         dbus_connection_read_write(m_connection, 0);
     }
     while (DBusMessage* incoming = dbus_connection_pop_message(m_connection)) {
-        int const type = dbus_message_get_type(incoming);
-        if (type == DBUS_MESSAGE_TYPE_SIGNAL) {
-            if (!handleOwnerChange(incoming)) {
-                dispatchSignal(incoming);
-            }
-        } else if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
-            handleReply(incoming);
-        }
+        handleMessage(incoming);
         dbus_message_unref(incoming);
     }
     pingHungServices();
@@ -101,6 +94,18 @@ void Bus::update()
                     EXIT_BUS_LOST);
         std::fflush(stdout);
         std::exit(EXIT_BUS_LOST);
+    }
+}
+
+void Bus::handleMessage(DBusMessage* incoming)
+{
+    int const type = dbus_message_get_type(incoming);
+    if (type == DBUS_MESSAGE_TYPE_SIGNAL) {
+        if (!handleOwnerChange(incoming)) {
+            dispatchSignal(incoming);
+        }
+    } else if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
+        handleReply(incoming);
     }
 }
 

@@ -81,6 +81,11 @@ public:
     void addMatch(std::string const& rule);
     void removeMatch(std::string const& rule);
 
+    // Handles one incoming message as update() does with every message it
+    // reads: a change of a service's owner, a signal for the proxies, or the
+    // answer to a ping. The caller keeps its reference to the message.
+    void handleMessage(DBusMessage* message);
+
 private:
     Bus();
     ~Bus();

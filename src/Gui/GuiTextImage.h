@@ -27,7 +27,8 @@ public:
                  GuiFontFactory::Size size = GuiFontFactory::SIZE_10);
 
     // The size (w, h) that the image of this text would have, found without
-    // laying out its pixels.
+    // laying out its pixels. Being a rectangle, it is cut at the edges of the
+    // display: a larger image measures as wide or as high as the display.
     static Rectangle measure(UnicodeString const& text, int maxWidth,
                              GuiFontFactory::Size size = GuiFontFactory::SIZE_10);
 };

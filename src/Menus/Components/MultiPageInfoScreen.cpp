@@ -7,26 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-// Every part between markers is a page, the empty ones included: a text
-// that ends in a marker has an empty last page, and an empty text is one
-// empty page (so a new empty text replaces the old one on the label).
-std::vector<UnicodeString> splitPages(UnicodeString const& text)
-{
-    UnicodeString const marker(MultiPageInfoScreen::form_feed);
-    std::vector<UnicodeString> pages;
-    int start = 0;
-    for (int found = text.find(marker); found >= 0; found = text.find(marker, start)) {
-        pages.push_back(text.substr(start, found));
-        start = found + static_cast<int>(marker.size());
-    }
-    pages.push_back(text.substr(start, static_cast<int>(text.size())));
-    return pages;
-}
-
-} // namespace
-
 MultiPageInfoScreen::MultiPageInfoScreen(GuiScreen* parent, UnicodeString const& title,
                                          UnicodeString const& infoText)
     : InfoScreen(parent, title, infoText)
@@ -39,6 +19,19 @@ void MultiPageInfoScreen::onFocusGained(FocusSource source)
 {
     setPageIndexAndDisplay(0);
     InfoScreen::onFocusGained(source);
+}
+
+std::vector<UnicodeString> MultiPageInfoScreen::splitPages(UnicodeString const& text)
+{
+    UnicodeString const marker(form_feed);
+    std::vector<UnicodeString> pages;
+    int start = 0;
+    for (int found = text.find(marker); found >= 0; found = text.find(marker, start)) {
+        pages.push_back(text.substr(start, found));
+        start = found + static_cast<int>(marker.size());
+    }
+    pages.push_back(text.substr(start, static_cast<int>(text.size())));
+    return pages;
 }
 
 void MultiPageInfoScreen::setInfoText(UnicodeString const& text)

@@ -19,6 +19,12 @@ public:
 
     MultiPageInfoScreen(GuiScreen* parent, UnicodeString const& title, UnicodeString const& infoText);
 
+    // The pages of a text: every part between markers, the empty ones
+    // included. A text that ends in a marker has an empty last page, and an
+    // empty text is one empty page (so a new empty text replaces the old one
+    // on the label).
+    static std::vector<UnicodeString> splitPages(UnicodeString const& text);
+
     // Returns to the first page every time, also when a child closes.
     void onFocusGained(FocusSource source) override;
     void setInfoText(UnicodeString const& text) override;
