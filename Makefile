@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # under emulation; `make package` builds the board's package.
 ARCH ?=
 
-.PHONY: all deps deps-armhf deps-package deps-fuzz build test run asan fuzz bench format pot po armhf armhf-test package package-test
+.PHONY: all deps deps-armhf deps-package deps-fuzz build test run asan fuzz soak bench format pot po armhf armhf-test package package-test
 
 all: build
 
@@ -45,6 +45,16 @@ fuzz: deps-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 	FUZZ_RUNS=$(FUZZ_RUNS) ./fuzz/run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# A long monkey soak (tools/monkey.py): SOAK_EVENTS random knob and printer
+# events against the sanitizer build of the display on the simulated
+# printer, from a seed it prints (SOAK_OPTIONS="--seed N" repeats a run).
+SOAK_EVENTS ?= 100000
+SOAK_OPTIONS ?=
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target tavir-display display-resources display-catalogues
+	./tools/monkey.py --display build/asan/tavir-display --events $(SOAK_EVENTS) $(SOAK_OPTIONS)
 
 # The board's program, tests and benchmarks, cross-built for armhf.
 armhf: deps-armhf
