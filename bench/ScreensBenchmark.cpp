@@ -111,6 +111,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -172,12 +174,15 @@ void addServices()
         services.addMethodReturning("/nl/orvane/printer", "hasBuildPlateLevelData", "", "b", "True");
         services.addMethodReturning("/nl/orvane/printer", "getError", "", "iisa{sv}", "(255, 0, '', {})");
         services.addMethodReturning("/nl/orvane/printer", "getProcedureMetaData", "s", "a{sv}",
-                                    "{'progress': 0.4, 'display_hotend_nr': dbus.Int32(1)}");
+                                    "{'progress': 0.4, 'display_hotend_nr': dbus.Int32(1), "
+                                    "'jobname': 'calibration_cube', 'time_remaining': 5400.0}");
         services.addMethodReturning("/nl/orvane/printer", "getHotendCartridgeProperty", "us", "v",
                                     "'AA 0.4'");
         services.addMethodReturning("/nl/orvane/material", "getMaterialNameFields", "s", "sss",
                                     "('Generic', 'PLA', 'Generic')");
         services.addMethodReturning("/nl/orvane/nfc", "getMaterialAmount", "u", "dd", "(41250.0, 750000.0)");
+        // A firmware check that answers later.
+        services.addMethod("/nl/orvane/system", "checkForFirmwareUpdates", "s", "");
         services.addMethodReturning("/nl/orvane/printer", "startProcedure", "sa{sv}", "b", "True");
         services.addMethodReturning("/nl/orvane/printer", "messageProcedure", "ss", "b", "True");
         services.addMethodReturning(
@@ -209,6 +214,8 @@ struct ScreenRow
     std::function<GuiScreen*(GuiScreen* root)> build;
     // Brings the built screen forward; show() when empty.
     std::function<void(GuiScreen* screen)> bringForward;
+    // Puts back what bringing it forward changed for the rows after it.
+    std::function<void()> putBack = nullptr;
 };
 
 // The wizard of the wizard pages' rows. The printer is never asked to run
@@ -255,6 +262,29 @@ void writeProfiles()
     for (char const* name : {"AA 0.4.JSON", "AA 0.8.JSON", "BB 0.4.JSON", "BB 0.8.JSON", "CC 0.6.JSON"}) {
         std::ofstream(folder + "/" + name) << "{}";
     }
+}
+
+// Sends procedure starts for key at step, in order, and waits until screen shows.
+void startProcedures(GuiScreen* screen, std::vector<std::pair<std::string, std::string>> const& starts)
+{
+    for (auto const& [key, step] : starts) {
+        BenchmarkEnvironment::services().emitSignal(DBusPrinter::PATH, "onProcedureStart", "ss",
+                                                    "[" + MockService::quote(key) + ", " +
+                                                        MockService::quote(step) + "]");
+    }
+    PrivateBus::deliverUntil([screen] { return screen->isVisible(); });
+}
+
+// The printer's "state" as the printer changes it: served from now on and announced.
+void setPrinterState(std::string const& state)
+{
+    MockService& services = BenchmarkEnvironment::services();
+    services.run("objects[" + MockService::quote(DBusPrinter::PATH) +
+                 "].served_properties['state'] = " + MockService::quote(state));
+    services.emitSignal(DBusPrinter::PATH, "propertyChanged", "sv",
+                        "['state', dbus.String(" + MockService::quote(state) + ", variant_level=1)]");
+    PrivateBus::deliverUntil(
+        [state] { return DBusPrinter::getInstance()->getProperty("state").getString() == state; });
 }
 
 // The test menus of the diagnostics call back into the diagnostics menu.
@@ -406,6 +436,34 @@ std::vector<ScreenRow> const& screenRows()
          [](GuiScreen* root) { return new TweakTemperatureScreen(root, DBusPrinterBed::getInstance()); },
          nullptr},
         {"JobInfoScreen", [](GuiScreen* root) { return new JobInfoScreen(root); }, nullptr},
+        {"PrintingMenu", [](GuiScreen* root) { return new PrintingMenu(root); },
+         [](GuiScreen* screen) {
+             setPrinterState(PrintingMenu::PRINTING_STATE);
+             PrivateBus::deliverUntil([screen] { return screen->isVisible(); });
+         },
+         [] { setPrinterState("idle"); }},
+        {"PrePrintingScreen", [](GuiScreen* root) { return new PrePrintingScreen(root); },
+         [](GuiScreen* screen) {
+             startProcedures(screen,
+                             {{PrePrintingScreen::PRINT_PROCEDURE, "RUN_PRE_PRINT_SETUP"},
+                              {PrePrintingScreen::PRE_PRINT_SETUP_PROCEDURE, "HEATUP_HOTEND_WAIT_0"}});
+         }},
+        procedure(
+            "PostPrintingScreen", [](GuiScreen* root) { return new PostPrintingScreen(root); },
+            PostPrintingScreen::PRINT_PROCEDURE, "RUN_POST_PRINT"),
+        {"PrintingDoneWaitForCleanScreen",
+         [](GuiScreen* root) { return new PrintingDoneWaitForCleanScreen(root); },
+         [](GuiScreen* screen) {
+             // The print comes to this step from the one before.
+             BenchmarkEnvironment::services().emitSignal(
+                 DBusPrinter::PATH, "onProcedureNextStep", "ss",
+                 std::string("['") + PrintingDoneWaitForCleanScreen::PRINT_PROCEDURE + "', '" +
+                     PrintingDoneWaitForCleanScreen::WAIT_STEP + "']");
+             PrivateBus::deliverUntil([screen] { return screen->isVisible(); });
+         }},
+        procedure(
+            "ReprintAfterAbortScreen", [](GuiScreen* root) { return new ReprintAfterAbortScreen(root); },
+            ReprintAfterAbortScreen::PROCEDURE_KEY, "WAIT_FOR_ANSWER"),
         wizardPage("WizardWaitScreen",
                    [](Wizard* wizard) {
                        return new WizardWaitScreen(
@@ -555,6 +613,18 @@ BuiltScreen& builtScreen(ScreenRow const& row)
     return built;
 }
 
+// Whether the screen in front is this one or one of its own screens: a
+// frame of another one measures nothing of this row.
+bool isInFront(GuiWindow* window, GuiScreen const* screen)
+{
+    for (GuiScreen const* shown = window->getActiveScreen(); shown != nullptr; shown = shown->getParent()) {
+        if (shown == screen) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void screenFrame(benchmark::State& state, ScreenRow const& row)
 {
     GuiWindow* window = BenchmarkEnvironment::window();
@@ -569,6 +639,10 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
         screen->show();
     }
     window->update();
+    if (!isInFront(window, screen)) {
+        // The loop below then runs no frame; the screen is still put away.
+        state.SkipWithError("the screen is not in front");
+    }
     // The first widget forward and far down: selected texts scroll, and
     // past the delays everything that moves is moving.
     window->handleRotate(1);
@@ -590,6 +664,9 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
         screen = screen->getParent();
     }
     screen->hideAll();
+    if (row.putBack) {
+        row.putBack();
+    }
     state.SetLabel("time per frame");
 }
 
