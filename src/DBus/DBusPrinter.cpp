@@ -109,7 +109,7 @@ bool DBusPrinter::messageProcedure(std::string const& key, std::string const& me
     return call->readBoolean();
 }
 
-DBusPrinter::MetaData DBusPrinter::getMetaData(std::string const& key, std::uint64_t maxAgeMs)
+DBusPrinter::MetaData const& DBusPrinter::getMetaData(std::string const& key, std::uint64_t maxAgeMs)
 {
     std::uint64_t const now = getMilliseconds();
     auto const cached = m_metadata.find(key);

@@ -48,7 +48,9 @@ public:
 
     // The procedure's metadata, fetched again only when the copy at hand is
     // at least maxAgeMs old (0 always fetches); an empty map on a failure.
-    MetaData getMetaData(std::string const& key, std::uint64_t maxAgeMs);
+    // The copy is kept for the program's life and replaced by the next fetch
+    // for the key, so a frame reads it without copying it.
+    MetaData const& getMetaData(std::string const& key, std::uint64_t maxAgeMs);
 
     // Asks which procedures already run and reports each one that no signal
     // has reported yet to its start and then its next-step callbacks, as if

@@ -27,7 +27,7 @@ Variant slotProperty(int slot, char const* name)
 // current temperature's share of the target.
 float warmUpProgress(char const* procedure, DBusObjectWithProperties* heater)
 {
-    DBusPrinter::MetaData const metadata =
+    DBusPrinter::MetaData const& metadata =
         DBusPrinter::getInstance()->getMetaData(procedure, METADATA_MAX_AGE_MS);
     auto const progress = metadata.find("progress");
     if (progress != metadata.end()) {

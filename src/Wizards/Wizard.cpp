@@ -36,7 +36,7 @@ bool Wizard::abort()
     return DBusPrinter::getInstance()->messageProcedure(m_procedure_key, "ABORT");
 }
 
-DBusPrinter::MetaData Wizard::getMetaData(std::uint64_t maxAgeMs) const
+DBusPrinter::MetaData const& Wizard::getMetaData(std::uint64_t maxAgeMs) const
 {
     return DBusPrinter::getInstance()->getMetaData(m_procedure_key, maxAgeMs);
 }

@@ -40,7 +40,7 @@ public:
     bool abort();
     std::string const& getProcedureKey() const { return m_procedure_key; }
     // The procedure's metadata, at most maxAgeMs old (0 fetches it anew).
-    DBusPrinter::MetaData getMetaData(std::uint64_t maxAgeMs) const;
+    DBusPrinter::MetaData const& getMetaData(std::uint64_t maxAgeMs) const;
 
     // The values of metadata that can fill a text: texts and numbers. Any
     // other value is left out, so that its placeholder stays empty.

@@ -92,7 +92,7 @@ void WizardMaterialSelection::setupNextListOptions()
 void WizardMaterialSelection::onUpdate()
 {
     MultiButtonMenu::onUpdate();
-    DBusPrinter::MetaData const metadata = m_wizard->getMetaData(METADATA_MAX_AGE_MS);
+    DBusPrinter::MetaData const& metadata = m_wizard->getMetaData(METADATA_MAX_AGE_MS);
     updateWaitingScreen(metadata);
     updateConfirmationScreen(metadata);
 }

@@ -16,7 +16,7 @@ WizardWaitForCartridgeScreen::WizardWaitForCartridgeScreen(Wizard* wizard, Unico
 void WizardWaitForCartridgeScreen::onUpdate()
 {
     GuiScreen::onUpdate();
-    DBusPrinter::MetaData const metadata = m_wizard->getMetaData(METADATA_MAX_AGE_MS);
+    DBusPrinter::MetaData const& metadata = m_wizard->getMetaData(METADATA_MAX_AGE_MS);
     auto text = [&metadata](char const* name) {
         auto const found = metadata.find(name);
         return found != metadata.end() ? found->second.getString() : std::string();

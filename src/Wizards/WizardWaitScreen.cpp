@@ -59,7 +59,7 @@ void WizardWaitScreen::onUpdate()
     if (!m_show_progress) {
         return;
     }
-    DBusPrinter::MetaData const metadata = m_wizard->getMetaData(METADATA_MAX_AGE_MS);
+    DBusPrinter::MetaData const& metadata = m_wizard->getMetaData(METADATA_MAX_AGE_MS);
     auto const progress = metadata.find("progress");
     // Only a number is a progress; anything else counts as none.
     bool const known =

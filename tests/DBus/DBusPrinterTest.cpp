@@ -356,7 +356,7 @@ TEST(DBusPrinterTest, MetadataIsFetchedAgainOnlyWhenOlderThanAsked)
                       "self.fetches = getattr(self, 'fetches', 0) + 1\n"
                       "ret = {'fetch': dbus.Int32(self.fetches)}");
     auto fetch = [](char const* key, std::uint64_t maxAge) {
-        return printer()->getMetaData(key, maxAge)["fetch"].getInt();
+        return printer()->getMetaData(key, maxAge).at("fetch").getInt();
     };
     EXPECT_EQ(fetch("PRINT", 500), 1);
     clock.advance(499);
@@ -366,7 +366,10 @@ TEST(DBusPrinterTest, MetadataIsFetchedAgainOnlyWhenOlderThanAsked)
     EXPECT_EQ(fetch("PRINT", 500), 3) << "500 ms old is too old";
     EXPECT_EQ(fetch("PRINT", 1000), 3);
     EXPECT_EQ(fetch("PRINT", 0), 4) << "an age of 0 always fetches";
-    EXPECT_EQ(service.calls(PATH).size(), 5u);
+    DBusPrinter::MetaData const& kept = printer()->getMetaData("PRINT", 1000);
+    EXPECT_EQ(fetch("PRINT", 0), 5);
+    EXPECT_EQ(kept.at("fetch").getInt(), 5) << "a fetch replaces the copy that readers hold";
+    EXPECT_EQ(service.calls(PATH).size(), 6u);
 }
 
 struct FaultCase
