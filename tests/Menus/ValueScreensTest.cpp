@@ -3,6 +3,7 @@
 #include "DBus/DBusPrinterHeadSlot.h"
 #include "Gui/Widgets/GuiLabel.h"
 #include "Menus/BedTemperatureScreen.h"
+#include "Menus/Components/PendingTarget.h"
 #include "Menus/FanSpeedScreen.h"
 #include "Menus/FrameLightBrightnessScreen.h"
 #include "Menus/HotendTemperatureScreen.h"
@@ -248,6 +249,54 @@ TEST_F(ValueScreensTest, StepsTurnedBeforeTheServiceReportsAWriteCountFromIt)
         EXPECT_EQ(writes(), step.writes) << step.what;
         EXPECT_EQ(label(fan), step.label) << step.what;
     }
+}
+
+// A hot-end screen that counts how often its label is made.
+class CountedHotendTemperatureScreen : public HotendTemperatureScreen
+{
+public:
+    using HotendTemperatureScreen::HotendTemperatureScreen;
+    int texts = 0;
+
+protected:
+    UnicodeString getValueText() override
+    {
+        ++texts;
+        return HotendTemperatureScreen::getValueText();
+    }
+};
+
+TEST_F(ValueScreensTest, AtRestTheLabelIsMadeAgainOnlyWhenAValueItShowsChanges)
+{
+    announce(slot1, "pre_tune_target_temperature", "200.0");
+    auto* hotend = new CountedHotendTemperatureScreen(root(), 1);
+    open(hotend);
+    answerWrites(slot1, Writes::UNANNOUNCED);
+    struct Step
+    {
+        char const* what;
+        std::function<void()> action;
+    } const steps[] = {
+        {"nothing turned", [] {}},
+        {"a write not reported yet", [this] { knob.turn(1); }},
+        {"the write reported", [this] { announce(slot1, "pre_tune_target_temperature", "201.0"); }},
+        {"another write never reported, past its wait",
+         [this] {
+             knob.turn(1);
+             time.advance(PendingTarget::CONFIRMATION_MS);
+         }},
+    };
+    for (auto const& step : steps) {
+        step.action();
+        Knob::pass(3);
+        hotend->texts = 0;
+        Knob::pass(10);
+        EXPECT_EQ(hotend->texts, 0) << step.what;
+    }
+    announce(slot1, "current_temperature", "190.0");
+    Knob::pass();
+    EXPECT_EQ(hotend->texts, 1) << "a temperature that changes is shown";
+    EXPECT_EQ(label(hotend), "190\u00B0C / 0\u00B0C");
 }
 
 TEST_F(ValueScreensTest, TheFrameLightShowsWhatTheServiceTookAndNothingWithoutIt)

@@ -33,8 +33,15 @@ void PropertyTuningScreen::onFocusGained(FocusSource source)
 void PropertyTuningScreen::onUpdate()
 {
     ParameterTuningScreen::onUpdate();
-    // While a target waits, the label shows when it is dropped.
-    if (m_label_stale || m_pending.isWaiting()) {
+    // A target that the report confirmed or that waited too long is dropped
+    // here, whether or not the label reads the value, and the label then
+    // shows the report; otherwise the label is laid out again only when
+    // something it shows changed.
+    if (m_pending.isWaiting()) {
+        static_cast<void>(getValue());
+        m_label_stale = m_label_stale || !m_pending.isWaiting();
+    }
+    if (m_label_stale) {
         m_label_stale = false;
         m_value_label->setText(getValueText());
     }
