@@ -633,6 +633,10 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
     addServices();
     BuiltScreen& built = builtScreen(row);
     GuiScreen* screen = built.screen;
+    // Screens that other benchmarks left up would cover this one.
+    GuiScreen* root = window->getInitialScreen();
+    root->hideAll();
+    root->show();
     if (row.bringForward) {
         row.bringForward(screen);
     } else {
@@ -660,7 +664,7 @@ void screenFrame(benchmark::State& state, ScreenRow const& row)
     state.counters["allocations"] = benchmark::Counter(
         static_cast<double>(AllocationCounter::count() - allocations), benchmark::Counter::kAvgIterations);
     // A wizard page goes with its wizard.
-    while (screen->getParent() != window->getInitialScreen()) {
+    while (screen->getParent() != root) {
         screen = screen->getParent();
     }
     screen->hideAll();
