@@ -413,17 +413,6 @@ std::vector<ScreenRow> const& screenRows()
         {"FrameLightMenu", [](GuiScreen* root) { return new FrameLightMenu(root); }, nullptr},
         {"FrameLightBrightnessScreen", [](GuiScreen* root) { return new FrameLightBrightnessScreen(root); },
          nullptr},
-        {"PrintingMenu", [](GuiScreen* root) { return new PrintingMenu(root); }, nullptr},
-        {"PrePrintingScreen", [](GuiScreen* root) { return new PrePrintingScreen(root); },
-         [](GuiScreen* screen) {
-             static_cast<PrePrintingScreen*>(screen)->setupHeatingUpHotends();
-             screen->show();
-         }},
-        {"PostPrintingScreen", [](GuiScreen* root) { return new PostPrintingScreen(root); }, nullptr},
-        {"PrintingDoneWaitForCleanScreen",
-         [](GuiScreen* root) { return new PrintingDoneWaitForCleanScreen(root); }, nullptr},
-        {"ReprintAfterAbortScreen", [](GuiScreen* root) { return new ReprintAfterAbortScreen(root); },
-         nullptr},
         {"TunePrintMenu", [](GuiScreen* root) { return new TunePrintMenu(root); }, nullptr},
         {"TuneCartridgeMenu", [](GuiScreen* root) { return new TuneCartridgeMenu(root, 1); }, nullptr},
         {"PrinterSettingScreen",
