@@ -37,6 +37,14 @@ def choose(stack, entries, shown, opens=None):
         stack.wait_for_text(opens)
 
 
+def refused_calls(stack):
+    """Calls the printer refused, but for header parses: the printer parses one
+    header at a time, so a file selected while another's parse runs is refused
+    and asked for again, which the browser expects."""
+    return [(call["member"], call["arguments"], call.get("reason")) for call in stack.calls(status="refused")
+            if not (call["member"] == "startProcedure" and call["arguments"][0] == "PARSE_HEADER")]
+
+
 def answer(stack, button, turn):
     """Turns to a button of a dialog and presses it."""
     stack.turn(turn)
@@ -114,7 +122,7 @@ def test_a_file_in_a_subdirectory_printed_aborted_reprinted_paused_and_resumed(s
     stack.wait_for_text("Printing:")
     starts = [call["arguments"][0] for call in stack.calls(member="startProcedure")]
     assert "PAUSE_PRINT" in starts and "RESUME_PRINT" in starts
-    assert [(call["member"], call["arguments"], call.get("reason")) for call in stack.calls(status="refused")] == []
+    assert refused_calls(stack) == []
 
 
 def test_a_print_runs_to_its_end_waits_for_the_clean_up_and_the_most_recent_print_starts_again(stack):
@@ -184,4 +192,4 @@ def test_a_print_without_a_build_plate_offset_offers_the_calibration_and_goes_on
     stack.wait_until(lambda: stack.control.state()["level_data_known"] is True, message="the level stored")
     stack.control.set_time_scale(250)
     stack.wait_for_text("Printing:", timeout=30)
-    assert stack.calls(status="refused") == []
+    assert refused_calls(stack) == []
