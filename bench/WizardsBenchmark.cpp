@@ -70,14 +70,14 @@ void BM_WaitingPageWithProgressFrame(benchmark::State& state)
 }
 BENCHMARK(BM_WaitingPageWithProgressFrame)->Unit(benchmark::kMicrosecond);
 
-// The bus calls the page makes while it rests: each iteration is one
-// simulated second of frames at the main loop's pace.
-void BM_WaitingPageBusCallsAtRest(benchmark::State& state)
+// The bus calls to the object at path made by the screen in front while it
+// rests: each iteration is one simulated second of frames at the main loop's
+// pace, from the simulated time start.
+void measureBusCallsAtRest(benchmark::State& state, std::uint64_t start, char const* path)
 {
-    waitingPage();
     GuiWindow* window = BenchmarkEnvironment::window();
     MockService& services = BenchmarkEnvironment::services();
-    simulatedNow = 10000000;
+    simulatedNow = start;
     setMillisecondsSource(simulatedMilliseconds);
     services.clearCalls();
     std::int64_t seconds = 0;
@@ -91,8 +91,15 @@ void BM_WaitingPageBusCallsAtRest(benchmark::State& state)
     }
     setMillisecondsSource(nullptr);
     state.counters["bus_calls_per_second"] =
-        static_cast<double>(services.calls(PRINTER).size()) / static_cast<double>(seconds);
+        static_cast<double>(services.calls(path).size()) / static_cast<double>(seconds);
     state.SetLabel("one simulated second of frames");
+}
+
+// The bus calls the waiting page makes while it rests.
+void BM_WaitingPageBusCallsAtRest(benchmark::State& state)
+{
+    waitingPage();
+    measureBusCallsAtRest(state, 10000000, PRINTER);
 }
 BENCHMARK(BM_WaitingPageBusCallsAtRest)->Unit(benchmark::kMillisecond);
 
@@ -119,24 +126,7 @@ WifiSetupWizard* wifiSetup()
 void BM_WifiSetupBusCallsAtRest(benchmark::State& state)
 {
     wifiSetup();
-    GuiWindow* window = BenchmarkEnvironment::window();
-    MockService& services = BenchmarkEnvironment::services();
-    simulatedNow = 20000000;
-    setMillisecondsSource(simulatedMilliseconds);
-    services.clearCalls();
-    std::int64_t seconds = 0;
-    for (auto _ : state) {
-        for (std::uint64_t elapsed = 0; elapsed < 1000; elapsed += FRAME_MS) {
-            simulatedNow += FRAME_MS;
-            window->update();
-            DBus::Bus::getInstance()->update();
-        }
-        ++seconds;
-    }
-    setMillisecondsSource(nullptr);
-    state.counters["bus_calls_per_second"] =
-        static_cast<double>(services.calls(NETWORK).size()) / static_cast<double>(seconds);
-    state.SetLabel("one simulated second of frames");
+    measureBusCallsAtRest(state, 20000000, NETWORK);
 }
 BENCHMARK(BM_WifiSetupBusCallsAtRest)->Unit(benchmark::kMillisecond);
 
